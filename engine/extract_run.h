@@ -1,0 +1,79 @@
+// One extract run: a single pass over a log that copies the records of the wanted stations,
+// optionally from a start day on, into a new extract beside the log.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "station_patterns.h"
+
+namespace logpellmark {
+
+// The last header line and the last information line read by any run. The caller owns them;
+// they outlive the run and are shown in the error report. A run brings them up to date
+// when it returns or throws (not while it is in progress).
+struct CurrentLines {
+    std::string header;
+    std::string information;
+};
+
+// Where a run stands; updated just before every yield.
+struct ExtractProgress {
+    std::uint64_t bytesRead = 0;
+    std::uint64_t recordsCopied = 0;
+};
+
+// The inputs of one run.
+struct ExtractRequest {
+    // The log to read. Used for messages and for the same-file test even when `logStream` is set.
+    std::filesystem::path logPath;
+    // When set, the log is read from this open stream (for instance standard input) instead of
+    // opening `logPath`. The run does not close it.
+    std::FILE* logStream = nullptr;
+
+    PatternList patterns;
+    // Records older than this day are not copied while the switch is on; none behaves as day 0.
+    std::optional<long> startDay;
+    // Asked at every matching record: whether the start-day filter is on. Unset: off.
+    std::function<bool()> startDaySwitch;
+
+    // Asked once, when the first record is copied: the bare name of the extract, written as
+    // name + ".txt" in `outputFolder` (the current folder when empty).
+    std::function<std::string()> outputName;
+    std::filesystem::path outputFolder;
+    // When set, the extract is written to this path instead of folder/name.txt.
+    std::optional<std::filesystem::path> outputPath;
+    // When set, the extract is written to this open stream (for instance standard output);
+    // the run flushes it but does not close it.
+    std::FILE* outputStream = nullptr;
+
+    // Where the run leaves the lines it read last. May be null.
+    CurrentLines* currentLines = nullptr;
+    // Filled in before every yield. May be null.
+    ExtractProgress* progress = nullptr;
+    // Asked after every yield: when it answers yes the run ends there, closing its files and
+    // keeping what was written. Unset: never.
+    std::function<bool()> stopRequested;
+};
+
+struct ExtractResult {
+    std::uint64_t recordsCopied = 0;
+    // Where the extract was written; empty when nothing was copied (no file was made).
+    std::filesystem::path extractPath;
+    // Yes when the run ended at a yield because a stop was asked for.
+    bool stopped = false;
+};
+
+// Runs the extract: returns at the end of the log (or at a stop). Calls `yieldHook` once
+// before the first header search and once after every record that reaches the pattern test.
+// Throws Failure at the first failure: a log that cannot be opened or read, an extract that
+// cannot be created or written (flushing and closing included), a malformed header line, an
+// output name that is not a bare file name (52), or an extract that would be the log itself.
+// Files are closed before it returns or throws; the extract keeps what was written.
+ExtractResult RunExtract(const ExtractRequest& request, const std::function<void()>& yieldHook);
+
+}  // namespace logpellmark

@@ -1,0 +1,33 @@
+// The UI-View log's record format: which line is a header, the fields taken from it,
+// and which information lines carry a report kind that is worth considering.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace logpellmark {
+
+// A header line and the information line right after it.
+struct LogRecord {
+    std::string header;
+    std::string information;
+};
+
+// Yes when the line is not empty, holds no "START" (upper case, exact) and begins with a digit.
+bool IsHeaderLine(std::string_view line) noexcept;
+
+// The station: from column 28 up to the first ">" at or after it, less one trailing "*".
+// The view points into `header`. Throws Failure 5 when there is no ">" at or after column 28,
+// or when it stands at column 28 itself.
+std::string_view StationOfHeader(std::string_view header);
+
+// The number the first five characters spell, read from the left: blanks, tabs and line feeds
+// are skipped, digits and one decimal point with its digits make the number, any other
+// character ends it. Day 0 is 30 December 1899.
+double DayNumberOfHeader(std::string_view header) noexcept;
+
+// Yes when the information line begins with one of ! = $ _ ` ' (the report kinds that put
+// a station on a map); an empty line is not considered.
+bool IsConsideredReport(std::string_view information) noexcept;
+
+}  // namespace logpellmark
