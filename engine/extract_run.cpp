@@ -1,0 +1,183 @@
+// The extract run: frames the log into records, picks the wanted ones and copies them,
+// creating the extract at the first copy.
+#include "extract_run.h"
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+#include "extract_writer.h"
+#include "failure.h"
+#include "line_reader.h"
+#include "log_record.h"
+
+namespace logpellmark {
+
+namespace {
+
+constexpr std::size_t kStampLength = 16;
+constexpr std::string_view kStartWord = "\xFE" "start";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Brings the caller's current lines up to date without copying every line read: the reader
+// keeps the last two lines it returned, so a line is copied only when it is about to fall
+// out of that window, and when the run ends.
+class CurrentLineKeeper {
+public:
+    explicit CurrentLineKeeper(CurrentLines* lines) : lines_(lines) {}
+    ~CurrentLineKeeper() {
+        if (lines_ == nullptr) return;
+        try {
+            if (headerRead_) lines_->header.assign(header_);
+            if (informationPending_) lines_->information.assign(information_);
+        } catch (...) {
+            // Out of memory while reporting: the run's own outcome matters more.
+        }
+    }
+    CurrentLineKeeper(const CurrentLineKeeper&) = delete;
+    CurrentLineKeeper& operator=(const CurrentLineKeeper&) = delete;
+
+    // Called before a header candidate is read.
+    void BeforeHeaderRead() {
+        if (informationPending_ && ++readsSinceInformation_ > 1 && lines_ != nullptr) {
+            lines_->information.assign(information_);
+            informationPending_ = false;
+        }
+    }
+    void SetHeader(std::string_view line) noexcept {
+        header_ = line;
+        headerRead_ = true;
+    }
+    void SetInformation(std::string_view line) noexcept {
+        information_ = line;
+        informationPending_ = true;
+        readsSinceInformation_ = 0;
+    }
+
+private:
+    CurrentLines* lines_;
+    std::string_view header_;
+    std::string_view information_;
+    bool headerRead_ = false;
+    bool informationPending_ = false;
+    int readsSinceInformation_ = 0;
+};
+
+bool IsBareFileName(std::string_view name) noexcept {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// Opens the extract at the first copy. Refuses a name that is not a bare file name, and an
+// extract that would be the log itself, before anything is opened for writing.
+ExtractWriter OpenExtract(const ExtractRequest& request, std::filesystem::path& extractPath) {
+    if (request.outputStream != nullptr) {
+        extractPath = "-";
+        return ExtractWriter::OnStream(request.outputStream, "standard output");
+    }
+    if (request.outputPath) {
+        extractPath = *request.outputPath;
+    } else {
+        const std::string name = request.outputName ? request.outputName() : std::string();
+        if (!IsBareFileName(name)) {
+            throw Failure(ErrorNumber::BadFileName, "\"" + name + "\" is not a bare file name");
+        }
+        extractPath = request.outputFolder / (name + ".txt");
+    }
+    if (SameFile(extractPath, request.logPath)) {
+        throw Failure(ErrorNumber::PathFileAccessError,
+                      extractPath.string() + " is the log being read; choose another name");
+    }
+    return ExtractWriter::Create(extractPath.string());
+}
+
+OwnedFile OpenLog(const std::filesystem::path& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) throw FailureFromErrno(errno, path.string());
+    // The reader reads in large blocks of its own; a second buffer would only copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return OwnedFile(file);
+}
+
+}  // namespace
+
+ExtractResult RunExtract(const ExtractRequest& request, const std::function<void()>& yieldHook) {
+    OwnedFile ownedLog;
+    std::FILE* log = request.logStream;
+    if (log == nullptr) {
+        ownedLog = OpenLog(request.logPath);
+        log = ownedLog.get();
+    }
+    LineReader reader(log, request.logPath.string());
+    CurrentLineKeeper keeper(request.currentLines);
+    std::unique_ptr<ExtractWriter> extract;
+    ExtractResult result;
+    const double startDay = static_cast<double>(request.startDay.value_or(0));
+
+    while (!reader.AtEnd()) {
+        if (request.progress != nullptr) {
+            request.progress->bytesRead = reader.BytesConsumed();
+            request.progress->recordsCopied = result.recordsCopied;
+        }
+        if (yieldHook) yieldHook();
+        if (request.stopRequested && request.stopRequested()) {
+            result.stopped = true;
+            break;
+        }
+
+        // Framing: the next accepted header and its information line, of a considered kind.
+        std::string_view header;
+        std::string_view information;
+        std::string_view station;
+        bool framed = false;
+        while (!reader.AtEnd()) {
+            keeper.BeforeHeaderRead();
+            header = reader.NextLine();
+            keeper.SetHeader(header);
+            if (!IsHeaderLine(header)) continue;
+            station = StationOfHeader(header);
+            // A header that is the log's last line is dropped.
+            if (reader.AtEnd()) break;
+            information = reader.NextLine();
+            keeper.SetInformation(information);
+            if (IsConsideredReport(information)) {
+                framed = true;
+                break;
+            }
+        }
+        if (!framed) break;
+
+        // A later pattern that matches meets the same date test, so the first match decides.
+        if (!FirstMatchingPattern(request.patterns, station)) continue;
+        const bool filterOn = request.startDaySwitch && request.startDaySwitch();
+        if (filterOn && DayNumberOfHeader(header) < startDay) continue;
+
+        if (!extract) {
+            extract = std::make_unique<ExtractWriter>(OpenExtract(request, result.extractPath));
+            std::string marker(header.substr(0, kStampLength));
+            marker += kStartWord;
+            extract->WriteLine(marker);
+        }
+        extract->WriteLine(header);
+        extract->WriteLine(information);
+        ++result.recordsCopied;
+    }
+
+    if (request.progress != nullptr) {
+        request.progress->bytesRead = reader.BytesConsumed();
+        request.progress->recordsCopied = result.recordsCopied;
+    }
+    if (extract) extract->Close();
+    return result;
+}
+
+}  // namespace logpellmark

@@ -1,0 +1,90 @@
+// The extract's output with every write checked.
+#include "extract_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "failure.h"
+
+namespace logpellmark {
+
+namespace {
+constexpr std::size_t kBlockSize = 64 * 1024;
+}
+
+ExtractWriter::ExtractWriter(std::FILE* file, std::string name, bool owned)
+    : file_(file), name_(std::move(name)), owned_(owned) {
+    pending_.reserve(kBlockSize);
+}
+
+ExtractWriter ExtractWriter::Create(const std::string& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw FailureFromErrno(errno, path);
+    // Our own block is the only buffer, so every failed write shows at once.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return ExtractWriter(file, path, true);
+}
+
+ExtractWriter ExtractWriter::OnStream(std::FILE* stream, std::string name) {
+    return ExtractWriter(stream, std::move(name), false);
+}
+
+ExtractWriter::ExtractWriter(ExtractWriter&& other) noexcept
+    : file_(other.file_), name_(std::move(other.name_)), owned_(other.owned_),
+      pending_(std::move(other.pending_)) {
+    other.file_ = nullptr;
+}
+
+ExtractWriter::~ExtractWriter() {
+    if (file_ == nullptr) return;
+    if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), file_);
+    if (owned_) {
+        std::fclose(file_);
+    } else {
+        std::fflush(file_);
+    }
+}
+
+void ExtractWriter::Flush() {
+    if (pending_.empty()) return;
+    errno = 0;
+    const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
+    if (written != pending_.size()) {
+        const int error = errno != 0 ? errno : EIO;
+        // What did reach the file stays there; what did not is dropped with the failure.
+        pending_.clear();
+        throw FailureFromErrno(error, name_);
+    }
+    pending_.clear();
+}
+
+void ExtractWriter::WriteLine(std::string_view line) {
+    if (pending_.size() + line.size() + 2 > kBlockSize) {
+        Flush();
+        if (line.size() + 2 > kBlockSize) {
+            // A line longer than the block goes out on its own, not copied.
+            errno = 0;
+            if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+                throw FailureFromErrno(errno != 0 ? errno : EIO, name_);
+            }
+            pending_.push_back('\r');
+            pending_.push_back('\n');
+            return;
+        }
+    }
+    pending_.insert(pending_.end(), line.begin(), line.end());
+    pending_.push_back('\r');
+    pending_.push_back('\n');
+}
+
+void ExtractWriter::Close() {
+    std::FILE* file = file_;
+    Flush();
+    file_ = nullptr;
+    errno = 0;
+    const int result = owned_ ? std::fclose(file) : std::fflush(file);
+    if (result != 0) throw FailureFromErrno(errno != 0 ? errno : EIO, name_);
+}
+
+}  // namespace logpellmark

@@ -1,0 +1,59 @@
+// Reads a log as lines of bytes in large blocks: CR LF, LF and a lone CR each end a line,
+// and a last line without an ending is still a line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace logpellmark {
+
+class LineReader {
+public:
+    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+
+    // Reads from `stream`, which stays the caller's; `path` names it in failures.
+    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Whether no line is left. May read; throws Failure when reading fails.
+    bool AtEnd();
+
+    // The next line, without its ending. Call only when AtEnd() is false. The two lines
+    // returned last stay valid until the next call returns; throws Failure when reading fails.
+    std::string_view NextLine();
+
+    // Bytes of the log taken so far, line endings included.
+    std::uint64_t BytesConsumed() const noexcept { return bytesBeforeBuffer_ + pos_; }
+
+private:
+    // Reads more of the log behind the data held, first dropping what lies before `keepFrom`
+    // (and growing the buffer when a line fills it). False at the end of the log.
+    bool Fill(std::size_t keepFrom);
+    void SkipLineFeedAfterCarriageReturn();
+    // The first position at or after `from` that holds `byte`, or end_; `cache` remembers how
+    // far the last search went so that no byte is searched twice.
+    std::size_t Find(char byte, std::size_t from, std::size_t& cache) const noexcept;
+    std::size_t OldestKept() const noexcept;
+
+    std::FILE* stream_;
+    std::string path_;
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t pos_ = 0;   // start of the next line
+    std::size_t end_ = 0;   // end of the data held
+    std::size_t nextCr_ = 0;
+    std::size_t nextLf_ = 0;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t lastStart_ = kNone;      // start of the line returned last
+    std::size_t previousStart_ = kNone;  // start of the line returned before it
+    std::uint64_t bytesBeforeBuffer_ = 0;
+    bool eof_ = false;
+    bool lineFeedMayFollow_ = false;  // the last line ended in CR at the end of the data held
+};
+
+}  // namespace logpellmark
