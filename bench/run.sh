@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# Times logpellmark-cli against the line-scanning floor (wc -l) and a plain awk selection on
+# synthetic logs, checks that the extracts agree byte for byte, and prints ratios and peak memory.
+#
+# Usage: bench/run.sh [SIZE_MIB...]        (default: 1024 100)
+# Environment: BENCH_RUNS (timed runs per command, best is kept; default 3),
+#              BENCH_BUILD_DIR (default build-bench in the project), BENCH_TMPDIR (where the
+#              temporary folder for the logs goes; default the system's), BENCH_WINDOW=OFF to
+#              leave the window program out of the build.
+set -euo pipefail
+export LC_ALL=C
+
+readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+readonly BUILD="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
+readonly BIN="$BUILD/bin"
+readonly RUNS="${BENCH_RUNS:-3}"
+readonly PATTERNS="DL1ABC*,*-9,G4XYZ"
+readonly SEED=20240615
+SIZES=("$@")
+[[ ${#SIZES[@]} -gt 0 ]] || SIZES=(1024 100)
+
+# Targets, printed beside the measurements.
+readonly TARGET_WC_RATIO=1.5
+readonly TARGET_RSS_MIB=8
+readonly TARGET_WINDOW_RATIO=1.1
+
+say() { printf '%s\n' "$*" >&2; }
+die() { say "bench: $*"; exit 1; }
+
+for arg in "${SIZES[@]}"; do
+    [[ $arg =~ ^[1-9][0-9]*$ ]] || die "a size is a whole number of MiB, not '$arg'"
+done
+[[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "BENCH_RUNS must be a whole number above 0"
+
+# What the benchmark itself needs beyond the project's build tools.
+install_missing() {
+    local missing=() pair
+    for pair in "$@"; do
+        [[ -e ${pair%%:*} ]] || command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    say "bench: installing ${missing[*]}"
+    local sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    "${sudo[@]}" apt-get install -y "${missing[@]}" >&2 || die "could not install ${missing[*]}"
+}
+install_missing /usr/bin/time:time gawk:gawk cmake:cmake g++:g++ \
+    /usr/share/cmake/CLI11/CLI11Config.cmake:libcli11-dev
+
+# --- build (Release, its own folder) -------------------------------------------------------
+window="${BENCH_WINDOW:-ON}"
+configure() {
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_TESTS=OFF \
+        -DLOGPELLMARK_WINDOW="$1" >"$BUILD/configure-window-$1.log" 2>&1
+}
+mkdir -p "$BUILD"
+if ! configure "$window"; then
+    [[ $window == ON ]] || { cat "$BUILD/configure-window-OFF.log" >&2; die "configure failed"; }
+    say "bench: configuring with the window failed (see $BUILD/configure-window-ON.log);" \
+        "going on without it"
+    window=OFF
+    configure OFF || { cat "$BUILD/configure-window-OFF.log" >&2; die "configure failed"; }
+fi
+cmake --build "$BUILD" -j2 --target make_log logpellmark-cli >&2
+have_window_bench=no
+if [[ $window == ON ]] && cmake --build "$BUILD" --target help 2>/dev/null |
+        grep -q 'logpellmark-window-bench'; then
+    if cmake --build "$BUILD" -j2 --target logpellmark-window-bench >&2; then
+        have_window_bench=yes
+    else
+        say "bench: the window driver did not build; the window run is left out"
+    fi
+fi
+[[ -x $BIN/logpellmark-window-bench ]] || have_window_bench=no
+
+# --- logs in a temporary folder ------------------------------------------------------------
+WORK="$(mktemp -d "${BENCH_TMPDIR:-${TMPDIR:-/tmp}}/logpellmark-bench.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+
+# measure NAME COMMAND...: runs COMMAND $RUNS times (output discarded, standard error kept
+# in $WORK/NAME.err), sets SECONDS_BEST to the fastest wall time and PEAK_KIB to the largest
+# peak resident set seen.
+measure() {
+    local name="$1" run start end elapsed
+    shift
+    SECONDS_BEST=""
+    PEAK_KIB=0
+    for ((run = 0; run < RUNS; run++)); do
+        start=$EPOCHREALTIME
+        if ! /usr/bin/time -q -f %M -o "$WORK/$name.rss" "$@" >/dev/null 2>"$WORK/$name.err"; then
+            cat "$WORK/$name.err" >&2
+            die "$name failed: $*"
+        fi
+        end=$EPOCHREALTIME
+        elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+        if [[ -z $SECONDS_BEST ]] || awk -v a="$elapsed" -v b="$SECONDS_BEST" 'BEGIN { exit !(a < b) }'; then
+            SECONDS_BEST=$elapsed
+        fi
+        local kib
+        kib=$(tail -n 1 "$WORK/$name.rss")
+        if ((kib > PEAK_KIB)); then PEAK_KIB=$kib; fi
+    done
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
+
+# same_extract LABEL FILE REFERENCE: says whether FILE equals REFERENCE byte for byte.
+mismatches=0
+same_extract() {
+    if cmp -s "$2" "$3"; then
+        printf '  extract of %-16s identical to logpellmark-cli'"'"'s, byte for byte (%s bytes)\n' \
+            "$1" "$(stat -c %s "$2")"
+    else
+        printf '  extract of %-16s DIFFERS from logpellmark-cli'"'"'s: %s\n' "$1" \
+            "$(cmp "$2" "$3" 2>&1 | head -n 1)"
+        mismatches=$((mismatches + 1))
+    fi
+}
+
+awks=(gawk)
+command -v mawk >/dev/null 2>&1 && awks+=(mawk)
+missed=()
+largest=0
+for size in "${SIZES[@]}"; do
+    if ((size > largest)); then largest=$size; fi
+done
+
+printf 'Log Pellmark benchmark: best of %s runs with a warm cache\n' "$RUNS"
+printf 'machine: %s, %s cores; patterns "%s"\n' \
+    "$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')" "$(nproc)" "$PATTERNS"
+
+for size in "${SIZES[@]}"; do
+    log="$WORK/log_$size.txt"
+    say "bench: writing a $size MiB log"
+    "$BIN/make_log" --seed "$SEED" "$size" "$log"
+    cat "$log" >/dev/null  # warm the page cache
+    lines=$(wc -l <"$log")
+
+    printf '\n%s MiB log (%s bytes, %s lines)\n' "$size" "$(stat -c %s "$log")" "$lines"
+
+    measure wc wc -l "$log"
+    wc_seconds=$SECONDS_BEST
+    printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "wc -l" "$wc_seconds" "$(mib "$PEAK_KIB")"
+
+    measure cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "cli_$size" "$log"
+    cli_seconds=$SECONDS_BEST
+    cli_kib=$PEAK_KIB
+    cli_extract="$WORK/cli_$size.txt"
+    [[ -f $cli_extract ]] || die "logpellmark-cli wrote no extract at $cli_extract"
+    printf '  %-24s %9.3f s   peak RSS %6s MiB   (%s)\n' "logpellmark-cli" "$cli_seconds" \
+        "$(mib "$cli_kib")" "$(tail -n 1 "$WORK/cli.err")"
+
+    declare -A awk_seconds=()
+    for awk_program in "${awks[@]}"; do
+        measure "$awk_program" "$awk_program" -v search="$PATTERNS" \
+            -v out="$WORK/${awk_program}_$size.txt" -f "$ROOT/bench/select.awk" "$log"
+        awk_seconds[$awk_program]=$SECONDS_BEST
+        printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "$awk_program select.awk" "$SECONDS_BEST" \
+            "$(mib "$PEAK_KIB")"
+    done
+
+    copied_lines=$(wc -l <"$cli_extract")
+    printf '  copied %s records of about %s (%s %% of the records)\n' \
+        "$(((copied_lines - 1) / 2))" "$((lines / 2))" \
+        "$(awk -v c="$(((copied_lines - 1) / 2))" -v r="$((lines / 2))" 'BEGIN { printf "%.1f", 100 * c / r }')"
+    for awk_program in "${awks[@]}"; do
+        same_extract "$awk_program" "$WORK/${awk_program}_$size.txt" "$cli_extract"
+    done
+
+    wc_ratio=$(ratio "$cli_seconds" "$wc_seconds")
+    wc_verdict=$(verdict "$wc_ratio" "$TARGET_WC_RATIO")
+    rss_verdict=$(verdict "$(mib "$cli_kib")" "$TARGET_RSS_MIB")
+    printf '  %-24s %9s     target <= %s   %s\n' "ours / wc -l" "$wc_ratio" "$TARGET_WC_RATIO" "$wc_verdict"
+    for awk_program in "${awks[@]}"; do
+        printf '  %-24s %9s\n' "$awk_program / ours" "$(ratio "${awk_seconds[$awk_program]}" "$cli_seconds")"
+    done
+    printf '  %-24s %9s MiB target <= %s MiB %s\n' "our peak RSS" "$(mib "$cli_kib")" "$TARGET_RSS_MIB" "$rss_verdict"
+    [[ $wc_verdict == met ]] || missed+=("ours / wc -l on $size MiB")
+    [[ $rss_verdict == met ]] || missed+=("peak RSS on $size MiB")
+
+    if [[ $size == "$largest" && $have_window_bench == yes ]]; then
+        # The window needs a display; Qt's offscreen platform stands in when there is none.
+        if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
+            export QT_QPA_PLATFORM=offscreen
+        fi
+        measure window "$BIN/logpellmark-window-bench" --search "$PATTERNS" --name "window_$size" "$log"
+        window_ratio=$(ratio "$SECONDS_BEST" "$cli_seconds")
+        window_verdict=$(verdict "$window_ratio" "$TARGET_WINDOW_RATIO")
+        printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "window run" "$SECONDS_BEST" "$(mib "$PEAK_KIB")"
+        same_extract "the window" "$WORK/window_$size.txt" "$cli_extract"
+        printf '  %-24s %9s     target <= %s   %s\n' "window / cli" "$window_ratio" \
+            "$TARGET_WINDOW_RATIO" "$window_verdict"
+        [[ $window_verdict == met ]] || missed+=("window / cli on $size MiB")
+    fi
+    rm -f "$log" "$WORK"/*_"$size".txt
+done
+
+if [[ $have_window_bench == no ]]; then
+    printf '\nwindow run: left out (no logpellmark-window-bench in %s)\n' "$BIN"
+fi
+printf '\n'
+if ((mismatches > 0)); then
+    printf 'FAILED: %s extract(s) differ from logpellmark-cli'"'"'s\n' "$mismatches"
+    exit 1
+fi
+if ((${#missed[@]} > 0)); then
+    printf 'targets missed: %s\n' "$(IFS=';'; echo "${missed[*]}" | sed 's/;/; /g')"
+else
+    printf 'all targets met\n'
+fi
