@@ -16,6 +16,7 @@ namespace logpellmark {
 namespace {
 
 constexpr std::size_t kStampLength = 16;
+constexpr std::size_t kStationColumn = 27;  // column 28, counted from 0
 constexpr std::string_view kStartWord = "\xFE" "start";
 
 struct FileCloser {
@@ -25,15 +26,16 @@ using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Brings the caller's current lines up to date without copying every line read: the reader
 // keeps the last two lines it returned, so a line is copied only when it is about to fall
-// out of that window, and when the run ends.
+// out of them, and when the run ends.
 class CurrentLineKeeper {
 public:
-    explicit CurrentLineKeeper(CurrentLines* lines) : lines_(lines) {}
+    CurrentLineKeeper(CurrentLines* lines, const LineReader& reader)
+        : lines_(lines), reader_(reader) {}
     ~CurrentLineKeeper() {
         if (lines_ == nullptr) return;
         try {
-            if (headerRead_) lines_->header.assign(header_);
-            if (informationPending_) lines_->information.assign(information_);
+            if (header_ != 0) lines_->header.assign(reader_.RecentLine(header_));
+            if (information_ != 0) lines_->information.assign(reader_.RecentLine(information_));
         } catch (...) {
             // Out of memory while reporting: the run's own outcome matters more.
         }
@@ -41,30 +43,21 @@ public:
     CurrentLineKeeper(const CurrentLineKeeper&) = delete;
     CurrentLineKeeper& operator=(const CurrentLineKeeper&) = delete;
 
-    // Called before a header candidate is read.
+    // Called before a header candidate is read: the information line may be about to go.
     void BeforeHeaderRead() {
-        if (informationPending_ && ++readsSinceInformation_ > 1 && lines_ != nullptr) {
-            lines_->information.assign(information_);
-            informationPending_ = false;
+        if (information_ != 0 && information_ < reader_.LinesRead()) {
+            if (lines_ != nullptr) lines_->information.assign(reader_.RecentLine(information_));
+            information_ = 0;
         }
     }
-    void SetHeader(std::string_view line) noexcept {
-        header_ = line;
-        headerRead_ = true;
-    }
-    void SetInformation(std::string_view line) noexcept {
-        information_ = line;
-        informationPending_ = true;
-        readsSinceInformation_ = 0;
-    }
+    void HeaderRead() noexcept { header_ = reader_.LinesRead(); }
+    void InformationRead() noexcept { information_ = reader_.LinesRead(); }
 
 private:
     CurrentLines* lines_;
-    std::string_view header_;
-    std::string_view information_;
-    bool headerRead_ = false;
-    bool informationPending_ = false;
-    int readsSinceInformation_ = 0;
+    const LineReader& reader_;
+    std::uint64_t header_ = 0;       // number of the current header line, 0 for none this run
+    std::uint64_t information_ = 0;  // number of the information line not yet handed over
 };
 
 bool IsBareFileName(std::string_view name) noexcept {
@@ -118,7 +111,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         log = ownedLog.get();
     }
     LineReader reader(log, request.logPath.string());
-    CurrentLineKeeper keeper(request.currentLines);
+    CurrentLineKeeper keeper(request.currentLines, reader);
     std::unique_ptr<ExtractWriter> extract;
     ExtractResult result;
     const double startDay = static_cast<double>(request.startDay.value_or(0));
@@ -137,19 +130,21 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         // Framing: the next accepted header and its information line, of a considered kind.
         std::string_view header;
         std::string_view information;
-        std::string_view station;
+        std::size_t stationLength = 0;
         bool framed = false;
         while (!reader.AtEnd()) {
             keeper.BeforeHeaderRead();
             header = reader.NextLine();
-            keeper.SetHeader(header);
+            keeper.HeaderRead();
             if (!IsHeaderLine(header)) continue;
-            station = StationOfHeader(header);
+            stationLength = StationOfHeader(header).size();
             // A header that is the log's last line is dropped.
             if (reader.AtEnd()) break;
             information = reader.NextLine();
-            keeper.SetInformation(information);
+            keeper.InformationRead();
             if (IsConsideredReport(information)) {
+                // Reading may have moved the header; the reader still holds it.
+                header = reader.RecentLine(reader.LinesRead() - 1);
                 framed = true;
                 break;
             }
@@ -157,6 +152,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         if (!framed) break;
 
         // A later pattern that matches meets the same date test, so the first match decides.
+        const std::string_view station = header.substr(kStationColumn, stationLength);
         if (!FirstMatchingPattern(request.patterns, station)) continue;
         const bool filterOn = request.startDaySwitch && request.startDaySwitch();
         if (filterOn && DayNumberOfHeader(header) < startDay) continue;

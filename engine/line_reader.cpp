@@ -81,6 +81,23 @@ std::size_t LineReader::Find(char byte, std::size_t from, std::size_t& cache) co
     return cache;
 }
 
+std::string_view LineReader::Returned(std::size_t start, std::size_t length) noexcept {
+    previousStart_ = lastStart_;
+    previousLength_ = lastLength_;
+    lastStart_ = start;
+    lastLength_ = length;
+    ++linesRead_;
+    return {buffer_ + start, length};
+}
+
+std::string_view LineReader::RecentLine(std::uint64_t number) const noexcept {
+    if (number == linesRead_ && lastStart_ != kNone) return {buffer_ + lastStart_, lastLength_};
+    if (number + 1 == linesRead_ && previousStart_ != kNone) {
+        return {buffer_ + previousStart_, previousLength_};
+    }
+    return {};
+}
+
 std::string_view LineReader::NextLine() {
     SkipLineFeedAfterCarriageReturn();
     std::size_t start = pos_;
@@ -95,16 +112,12 @@ std::string_view LineReader::NextLine() {
                     lineFeedMayFollow_ = true;
                 }
             }
-            previousStart_ = lastStart_;
-            lastStart_ = start;
-            return {buffer_ + start, lineEnd - start};
+            return Returned(start, lineEnd - start);
         }
         if (eof_) {
             // The last line of the log, without an ending.
             pos_ = end_;
-            previousStart_ = lastStart_;
-            lastStart_ = start;
-            return {buffer_ + start, end_ - start};
+            return Returned(start, end_ - start);
         }
         const std::size_t keepFrom = OldestKept();
         Fill(keepFrom);

@@ -23,9 +23,16 @@ public:
     // Whether no line is left. May read; throws Failure when reading fails.
     bool AtEnd();
 
-    // The next line, without its ending. Call only when AtEnd() is false. The two lines
-    // returned last stay valid until the next call returns; throws Failure when reading fails.
+    // The next line, without its ending. Call only when AtEnd() is false. Throws Failure
+    // when reading fails. The view is valid until the next call to AtEnd or NextLine.
     std::string_view NextLine();
+
+    // How many lines NextLine has returned; the last one has this number.
+    std::uint64_t LinesRead() const noexcept { return linesRead_; }
+
+    // Line `number` again, while it is one of the last two returned (the reader keeps both
+    // in its buffer, though reading may move them); empty for any other number.
+    std::string_view RecentLine(std::uint64_t number) const noexcept;
 
     // Bytes of the log taken so far, line endings included.
     std::uint64_t BytesConsumed() const noexcept { return bytesBeforeBuffer_ + pos_; }
@@ -39,6 +46,7 @@ private:
     // far the last search went so that no byte is searched twice.
     std::size_t Find(char byte, std::size_t from, std::size_t& cache) const noexcept;
     std::size_t OldestKept() const noexcept;
+    std::string_view Returned(std::size_t start, std::size_t length) noexcept;
 
     std::FILE* stream_;
     std::string path_;
@@ -49,8 +57,11 @@ private:
     std::size_t nextCr_ = 0;
     std::size_t nextLf_ = 0;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t lastStart_ = kNone;      // start of the line returned last
-    std::size_t previousStart_ = kNone;  // start of the line returned before it
+    std::size_t lastStart_ = kNone;      // the line returned last
+    std::size_t lastLength_ = 0;
+    std::size_t previousStart_ = kNone;  // the line returned before it
+    std::size_t previousLength_ = 0;
+    std::uint64_t linesRead_ = 0;
     std::uint64_t bytesBeforeBuffer_ = 0;
     bool eof_ = false;
     bool lineFeedMayFollow_ = false;  // the last line ended in CR at the end of the data held

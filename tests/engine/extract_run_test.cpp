@@ -1,0 +1,357 @@
+// The extract run end to end on small logs: selection, framing, the start day, the yield hook,
+// file creation and replacement, and every failure with what stays in the extract after it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "extract_run.h"
+#include "failure.h"
+#include "test_files.h"
+
+namespace logpellmark {
+namespace {
+
+using testing::Header;
+using testing::ReadFile;
+using testing::WriteFile;
+
+const std::string kMarkerTail = "\xFEstart\r\n";
+
+std::string Lines(std::initializer_list<std::string> lines, const std::string& ending = "\r\n") {
+    std::string text;
+    for (const auto& line : lines) text += line + ending;
+    return text;
+}
+
+class ExtractRunTest : public ::testing::Test {
+protected:
+    std::filesystem::path logPath() const { return folder_ / "log.txt"; }
+    std::filesystem::path extractPath() const { return folder_ / "Select.txt"; }
+
+    ExtractRequest Request(const std::string& search) {
+        ExtractRequest request;
+        request.logPath = logPath();
+        request.patterns = SplitSearchString(search);
+        request.outputFolder = folder_.path();
+        request.outputName = [this] {
+            ++nameQueries_;
+            return name_;
+        };
+        request.currentLines = &lines_;
+        return request;
+    }
+
+    ExtractResult Run(const ExtractRequest& request) {
+        return RunExtract(request, [this] { ++yields_; });
+    }
+
+    // Runs and expects a failure; gives its number.
+    int RunFailing(const ExtractRequest& request) {
+        try {
+            Run(request);
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.source(), "logpellmark");
+            return failure.number();
+        }
+        ADD_FAILURE() << "the run did not fail";
+        return 0;
+    }
+
+    testing::TempFolder folder_;
+    CurrentLines lines_;
+    std::string name_ = "Select";
+    int nameQueries_ = 0;
+    int yields_ = 0;
+};
+
+TEST_F(ExtractRunTest, CopiesWantedRecordsUnchangedAfterAStartMarker) {
+    const std::string h1 = Header("45123.5123456789", "DL1ABC-9*");
+    const std::string h2 = Header("45123.6000000000", "G4XYZ");
+    const std::string h3 = Header("45124.1000000000", "DL1ABC");
+    const std::string h4 = Header("45125.0000000000", "DL1XYZ", "APRS,WIDE1-1:");
+    // Mixed line endings in, CR LF out; a high byte in an information line is kept.
+    WriteFile(logPath(), h1 + "\r\n!5130.00N/00700.00E-\xE4\r\n" + h2 + "\n=5130.00N\n" + h3 +
+                             "\r>status only\r" + h4 + "\r\n`mic-e data");
+    const ExtractResult result = Run(Request("DL1*"));
+    EXPECT_EQ(ReadFile(extractPath()),
+              "45123.5123456789" + kMarkerTail +
+                  Lines({h1, "!5130.00N/00700.00E-\xE4", h4, "`mic-e data"}));
+    EXPECT_EQ(result.recordsCopied, 2u);
+    EXPECT_EQ(result.extractPath, extractPath());
+    EXPECT_FALSE(result.stopped);
+}
+
+TEST_F(ExtractRunTest, FramesRecordsAsTheLogFormatSays) {
+    const std::string a = Header("45123.1000000000", "W1AW");
+    const std::string b = Header("45123.2000000000", "W1AW");
+    const struct {
+        const char* name;
+        std::string log;
+        std::string copied;  // the records expected after the marker
+        int yields;  // one before the first search, one after each tested record but the last
+    } cases[] = {
+        {"a header with START is skipped", Lines({Header("45123.1", "W1AW", "START"), "!x", b, "!y"}),
+         Lines({b, "!y"}), 1},
+        {"lower-case start is a header", Lines({Header("45123.1", "W1AW", "start"), "!x"}),
+         Lines({Header("45123.1", "W1AW", "start"), "!x"}), 1},
+        {"noise before a header", Lines({"", "UI-View32 log", "  indented", a, "=x"}),
+         Lines({a, "=x"}), 1},
+        {"a header as information drops both", Lines({a, b, "!y", a, "!z"}), Lines({a, "!z"}), 1},
+        {"status and message drop the record", Lines({a, ">status", b, ":W1AW :hi", a, "_wx"}),
+         Lines({a, "_wx"}), 1},
+        {"an empty information line drops", Lines({a, "", b, "'old mic-e"}), Lines({b, "'old mic-e"}),
+         1},
+        {"an information line is not a header", Lines({a, ">x", b, "$GPRMC", "!not a header"}),
+         Lines({b, "$GPRMC"}), 2},
+        {"a last header is dropped", Lines({a, "!x"}) + b, Lines({a, "!x"}), 2},
+        {"a last header without ending too", Lines({a, "!x", b}), Lines({a, "!x"}), 2},
+        {"yield per considered record only", Lines({a, ">s", a, ">s", a, "!x", a, "!y"}),
+         Lines({a, "!x", a, "!y"}), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(extractPath());
+        WriteFile(logPath(), c.log);
+        yields_ = 0;
+        Run(Request("W1AW"));
+        EXPECT_EQ(ReadFile(extractPath()), c.copied.substr(0, 16) + kMarkerTail + c.copied);
+        EXPECT_EQ(yields_, c.yields);
+    }
+}
+
+TEST_F(ExtractRunTest, EmptyLogYieldsNothingAndWritesNothing) {
+    WriteFile(logPath(), "");
+    const ExtractResult result = Run(Request("*"));
+    EXPECT_EQ(yields_, 0);
+    EXPECT_EQ(nameQueries_, 0);
+    EXPECT_FALSE(std::filesystem::exists(extractPath()));
+    EXPECT_EQ(result.recordsCopied, 0u);
+    EXPECT_TRUE(result.extractPath.empty());
+}
+
+TEST_F(ExtractRunTest, CopiesARecordOnceWhenTwoPatternsMatch) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    WriteFile(logPath(), Lines({h, "!x"}));
+    Run(Request("W1*,W1AW,*"));
+    EXPECT_EQ(ReadFile(extractPath()), "45123.5000000000" + kMarkerTail + Lines({h, "!x"}));
+}
+
+TEST_F(ExtractRunTest, StartDayKeepsThatDayAndLaterWhileTheSwitchIsOn) {
+    const std::string older = Header("45122.9999999999", "W1AW");
+    const std::string sameDay = Header("45123.0000000000", "W1AW");
+    const std::string later = Header("45124.5000000000", "W1AW");
+    WriteFile(logPath(), Lines({older, "!1", sameDay, "!2", later, "!3"}));
+
+    ExtractRequest request = Request("W1AW,*");
+    request.startDay = 45123;
+    request.startDaySwitch = [] { return true; };
+    Run(request);
+    EXPECT_EQ(ReadFile(extractPath()),
+              "45123.0000000000" + kMarkerTail + Lines({sameDay, "!2", later, "!3"}));
+
+    request.startDaySwitch = [] { return false; };
+    Run(request);
+    EXPECT_EQ(ReadFile(extractPath()),
+              "45122.9999999999" + kMarkerTail + Lines({older, "!1", sameDay, "!2", later, "!3"}));
+}
+
+TEST_F(ExtractRunTest, SwitchIsAskedAtEveryMatchingRecord) {
+    const std::string h = Header("40000.0000000000", "W1AW");
+    WriteFile(logPath(), Lines({h, "!1", h, "!2", h, "!3"}));
+    ExtractRequest request = Request("W1AW");
+    request.startDay = 45000;
+    bool switchOn = false;
+    request.startDaySwitch = [&switchOn] { return switchOn; };
+    // The user ticks the box while the run is under way, after the first record.
+    RunExtract(request, [&] { switchOn = yields_++ >= 1; });
+    EXPECT_EQ(ReadFile(extractPath()), "40000.0000000000" + kMarkerTail + Lines({h, "!1"}));
+}
+
+TEST_F(ExtractRunTest, ExtractIsCreatedAtTheFirstCopyAndOnlyThen) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    WriteFile(extractPath(), "kept");
+    WriteFile(logPath(), Lines({h, "!x"}));
+
+    Run(Request("NOBODY"));
+    EXPECT_EQ(ReadFile(extractPath()), "kept");
+    EXPECT_EQ(nameQueries_, 0);
+
+    // The name is read at the first copy, so an edit made before it decides the file.
+    ExtractRequest request = Request("W1AW");
+    name_ = "Early";
+    RunExtract(request, [this] { name_ = "Late"; });
+    EXPECT_EQ(nameQueries_, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Early.txt"));
+    EXPECT_EQ(ReadFile(folder_ / "Late.txt"), "45123.5000000000" + kMarkerTail + Lines({h, "!x"}));
+
+    // A second run with the same name replaces the first run's file.
+    const std::string h2 = Header("45200.2500000000", "W1AW");
+    WriteFile(logPath(), Lines({h2, "=y"}));
+    Run(request);
+    EXPECT_EQ(ReadFile(folder_ / "Late.txt"), "45200.2500000000" + kMarkerTail + Lines({h2, "=y"}));
+}
+
+TEST_F(ExtractRunTest, MalformedHeaderFailsAndKeepsWhatWasCopied) {
+    const std::string good = Header("45123.5000000000", "W1AW");
+    const struct {
+        const char* name;
+        std::string log;
+        std::string extract;  // empty: no file
+        std::string line1;
+        std::string line2;
+    } cases[] = {
+        {"after a copy", Lines({good, "!x", good, ">dropped", "45124 too short>", "!y"}),
+         "45123.5000000000" + kMarkerTail + Lines({good, "!x"}), "45124 too short>", ">dropped"},
+        {"even when the next line would drop it", Lines({good, "!x", "4 short", ">status"}),
+         "45123.5000000000" + kMarkerTail + Lines({good, "!x"}), "4 short", "!x"},
+        {"even as the last line", Lines({good, "!x"}) + "4 short", "45123.5000000000" + kMarkerTail +
+         Lines({good, "!x"}), "4 short", "!x"},
+        {"> at column 28", Lines({std::string(27, '1') + ">APRS", "!x"}), "",
+         std::string(27, '1') + ">APRS", ""},
+        {"an extract given as the log", "45123.5000000000" + kMarkerTail + Lines({good, "!x"}), "",
+         "45123.5000000000\xFEstart", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(extractPath());
+        lines_ = {};
+        WriteFile(logPath(), c.log);
+        EXPECT_EQ(RunFailing(Request("W1AW")), 5);
+        EXPECT_EQ(std::filesystem::exists(extractPath()), !c.extract.empty());
+        if (!c.extract.empty()) {
+            EXPECT_EQ(ReadFile(extractPath()), c.extract);
+        }
+        EXPECT_EQ(lines_.header, c.line1);
+        EXPECT_EQ(lines_.information, c.line2);
+        EXPECT_EQ(ReadFile(logPath()), c.log);
+    }
+}
+
+TEST_F(ExtractRunTest, CurrentLinesOutliveTheRun) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    // Many skipped lines between the last information line and the failing header.
+    std::string log = Lines({h, "!last info"});
+    for (int i = 0; i < 5000; ++i) log += "noise line " + std::to_string(i) + "\r\n";
+    WriteFile(logPath(), log + "4 short\r\n");
+    EXPECT_EQ(RunFailing(Request("NOBODY")), 5);
+    EXPECT_EQ(lines_.header, "4 short");
+    EXPECT_EQ(lines_.information, "!last info");
+
+    // A run that reads no information line leaves the last one in place.
+    WriteFile(logPath(), "9 bad\r\n");
+    EXPECT_EQ(RunFailing(Request("NOBODY")), 5);
+    EXPECT_EQ(lines_.header, "9 bad");
+    EXPECT_EQ(lines_.information, "!last info");
+
+    // A normal run leaves the lines it read last.
+    WriteFile(logPath(), Lines({h, "=final", "trailing noise"}));
+    Run(Request("NOBODY"));
+    EXPECT_EQ(lines_.header, "trailing noise");
+    EXPECT_EQ(lines_.information, "=final");
+}
+
+TEST_F(ExtractRunTest, StopAtAYieldKeepsWhatWasWritten) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    WriteFile(logPath(), Lines({h, "!1", h, "!2", h, "!3", h, "!4"}));
+    ExtractRequest request = Request("W1AW");
+    request.stopRequested = [this] { return yields_ >= 3; };
+    const ExtractResult result = Run(request);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.recordsCopied, 2u);
+    EXPECT_EQ(ReadFile(extractPath()), "45123.5000000000" + kMarkerTail + Lines({h, "!1", h, "!2"}));
+}
+
+TEST_F(ExtractRunTest, RefusesAnOutputNameThatIsNoBareFileName) {
+    const std::string log = Lines({Header("45123.5000000000", "W1AW"), "!x"});
+    WriteFile(logPath(), log);
+    std::filesystem::create_directory(folder_ / "sub");
+    for (const std::string& name :
+         std::vector<std::string>{"", "sub/x", "sub\\x", "..\\x", std::string("a\0b", 3)}) {
+        name_ = name;
+        EXPECT_EQ(RunFailing(Request("W1AW")), 52) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "sub"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 2);
+    EXPECT_EQ(ReadFile(logPath()), log);
+}
+
+// Regression: naming the extract like the log truncated the log before it was read.
+TEST_F(ExtractRunTest, NeverWritesOverTheLogBeingRead) {
+    const std::string log = Lines({Header("45123.5000000000", "W1AW"), "!x"});
+    WriteFile(logPath(), log);
+    std::filesystem::create_symlink(logPath(), folder_ / "link.txt");
+
+    name_ = "log";
+    EXPECT_EQ(RunFailing(Request("W1AW")), 75);
+
+    name_ = "link";  // the same file under another name
+    EXPECT_EQ(RunFailing(Request("W1AW")), 75);
+
+    ExtractRequest request = Request("W1AW");
+    request.outputPath = folder_ / "." / "log.txt";  // the same file, spelled otherwise
+    EXPECT_EQ(RunFailing(request), 75);
+
+    EXPECT_EQ(ReadFile(logPath()), log);
+}
+
+TEST_F(ExtractRunTest, ReportsFilesThatCannotBeOpened) {
+    WriteFile(logPath(), Lines({Header("45123.5000000000", "W1AW"), "!x"}));
+    const struct {
+        const char* name;
+        std::filesystem::path log;
+        std::filesystem::path outputFolder;
+        int number;
+    } cases[] = {
+        {"log missing", folder_ / "missing.txt", folder_.path(), 53},
+        {"log's folder missing", folder_ / "nofolder" / "log.txt", folder_.path(), 76},
+        {"log is a folder", folder_.path(), folder_.path(), 75},
+        {"extract folder missing", logPath(), folder_ / "gone", 76},
+    };
+    for (const auto& c : cases) {
+        ExtractRequest request = Request("W1AW");
+        request.logPath = c.log;
+        request.outputFolder = c.outputFolder;
+        EXPECT_EQ(RunFailing(request), c.number) << c.name;
+    }
+}
+
+TEST_F(ExtractRunTest, AFailedWriteFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const std::string h = Header("45123.5000000000", "W1AW");
+    WriteFile(logPath(), Lines({h, "!x"}));
+    ExtractRequest request = Request("W1AW");
+    request.outputPath = "/dev/full";
+    // One small record stays in the write block until the end: the failure shows at the close.
+    EXPECT_EQ(RunFailing(request), 61);
+}
+
+TEST(FailureFromErrno, GivesTheClassicNumbers) {
+    testing::TempFolder folder;
+    const struct {
+        int error;
+        std::filesystem::path path;
+        int number;
+        std::string description;
+    } cases[] = {
+        {ENOENT, folder / "x.txt", 53, "File not found: " + (folder / "x.txt").string()},
+        {ENOENT, folder / "no" / "x.txt", 76, "Path not found: " + (folder / "no" / "x.txt").string()},
+        {ENOTDIR, "f/x", 76, "Path not found: f/x"},
+        {EACCES, "x", 70, "Permission denied: x"},
+        {EPERM, "x", 70, "Permission denied: x"},
+        {ENOSPC, "x", 61, "Disk full: x"},
+        {EIO, "x", 57, "Device I/O error: x"},
+        {ENAMETOOLONG, "x", 52, "Bad file name or number: x"},
+        {EISDIR, "x", 75, "Path/File access error: x"},
+    };
+    for (const auto& c : cases) {
+        const Failure failure = FailureFromErrno(c.error, c.path.string());
+        EXPECT_EQ(failure.number(), c.number) << c.description;
+        EXPECT_EQ(failure.description(), c.description);
+        EXPECT_EQ(failure.source(), "logpellmark");
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark

@@ -1,0 +1,107 @@
+// Header acceptance, the station and day fields, and the considered report kinds.
+#include <gtest/gtest.h>
+
+#include "failure.h"
+#include "log_record.h"
+#include "test_files.h"
+
+namespace logpellmark {
+namespace {
+
+using testing::Header;
+
+TEST(IsHeaderLine, AcceptsOnlyDigitLinesWithoutUpperCaseStart) {
+    const struct {
+        const char* name;
+        std::string line;
+        bool expected;
+    } cases[] = {
+        {"ordinary header", Header("45123.5123456789", "DL1ABC"), true},
+        {"empty line", "", false},
+        {"letter first", "Q45123.5 W1AW>APRS", false},
+        {"blank first", " 45123.5", false},
+        {"START anywhere", Header("45123.5123456789", "W1AW", "START:"), false},
+        {"START at the very end", "1 ...START", false},
+        {"lower-case start is no exclusion", Header("45123.5123456789", "W1AW", "start:"), true},
+        {"mixed-case Start is no exclusion", "9 Start", true},
+        {"a lone digit", "7", true},
+        {"the extract's own marker", "45123.5000000000\xFEstart", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsHeaderLine(c.line), c.expected) << c.name;
+}
+
+TEST(StationOfHeader, TakesColumn28UpToTheRoute) {
+    const struct {
+        const char* name;
+        std::string header;
+        std::string expected;
+    } cases[] = {
+        {"plain call", Header("45123.5", "W1AW"), "W1AW"},
+        {"with SSID and one star", Header("45123.5", "W1AW-9*"), "W1AW-9"},
+        {"two stars lose only one", Header("45123.5", "W1AW-9**"), "W1AW-9*"},
+        {"a lone star leaves an empty station", Header("45123.5", "*"), ""},
+        {"first > at or after 28 ends it", Header("45123.5", "AB", "CD>EF"), "AB"},
+        {"a > before column 28 is not looked at", "1>" + std::string(25, ' ') + "K1ABC>APRS",
+         "K1ABC"},
+        {"bytes above 127 kept", Header("45123.5", "\xC4\xD6" "1X"), "\xC4\xD6" "1X"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StationOfHeader(c.header), c.expected) << c.name;
+}
+
+TEST(StationOfHeader, FailsWithInvalidArgumentWhenThereIsNoStation) {
+    const struct {
+        const char* name;
+        std::string header;
+    } cases[] = {
+        {"shorter than 28 characters", "45123.5 short>APRS"},
+        {"exactly 27 characters", std::string(27, '1')},
+        {"no > at all", "45123.5" + std::string(30, ' ') + "W1AW"},
+        {"> right at column 28", std::string(27, '1') + ">APRS"},
+        {"> only before column 28", "4>" + std::string(30, 'x')},
+    };
+    for (const auto& c : cases) {
+        try {
+            StationOfHeader(c.header);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), 5) << c.name;
+            EXPECT_EQ(failure.source(), "logpellmark");
+            EXPECT_EQ(failure.description(), "Invalid procedure call or argument");
+            EXPECT_EQ(failure.helpFile(), "");
+            EXPECT_EQ(failure.helpContext(), 0);
+        }
+    }
+}
+
+TEST(DayNumberOfHeader, ReadsTheFirstFiveCharactersAsANumber) {
+    const struct {
+        const char* header;
+        double expected;
+    } cases[] = {
+        {"45123.5123456789 rest", 45123},
+        {"45123", 45123},
+        {"4512", 4512},
+        {"7", 7},
+        {"1 2 3xyz", 123},
+        {"1\t2\t3", 123},
+        {"451.2999", 451.2},   // the field ends after five characters
+        {"12.5.3", 12.5},      // a second point ends the number
+        {"12a45", 12},
+        {"45123999", 45123},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(DayNumberOfHeader(c.header), c.expected) << c.header;
+}
+
+TEST(IsConsideredReport, TakesTheSixMapKindsOnly) {
+    for (const char* line : {"!5130.00N", "=5130.00N", "$GPRMC", "_10090556c220", "`c]Xl|Rk/",
+                             "'c]Xl|Rk/", "!"}) {
+        EXPECT_TRUE(IsConsideredReport(line)) << line;
+    }
+    for (const char* line : {"", ">status", ":W1AW     :hello", ";object", "@092345z", "/092345z",
+                             "T#005", "45123.5 a second header", " !leading blank"}) {
+        EXPECT_FALSE(IsConsideredReport(line)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark

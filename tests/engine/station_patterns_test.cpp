@@ -1,0 +1,84 @@
+// Splitting the search string and matching stations against patterns.
+#include <gtest/gtest.h>
+
+#include "station_patterns.h"
+
+namespace logpellmark {
+namespace {
+
+TEST(SplitSearchString, CutsAtEveryCommaAndTrimsNothing) {
+    const struct {
+        std::string text;
+        PatternList expected;
+    } cases[] = {
+        {"W1AW", {"W1AW"}},
+        {"", {""}},
+        {"W1AW,K1ABC", {"W1AW", "K1ABC"}},
+        {"W1AW, K1ABC", {"W1AW", " K1ABC"}},
+        {"W1AW,", {"W1AW", ""}},
+        {",W1AW", {"", "W1AW"}},
+        {",", {"", ""}},
+        {"A,,B", {"A", "", "B"}},
+        {"DL*,*-9,G4XYZ", {"DL*", "*-9", "G4XYZ"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitSearchString(c.text), c.expected) << c.text;
+}
+
+// Regression: comma positions once overflowed past 32767; a long search string must split.
+TEST(SplitSearchString, HasNoLengthLimit) {
+    std::string text(40000, 'A');
+    text += ",B";
+    const PatternList patterns = SplitSearchString(text);
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(patterns[0].size(), 40000u);
+    EXPECT_EQ(patterns[1], "B");
+    EXPECT_TRUE(StationMatches(patterns[1], "B"));
+}
+
+TEST(StationMatches, FollowsTheStarRules) {
+    const struct {
+        const char* pattern;
+        const char* station;
+        bool expected;
+    } cases[] = {
+        {"W1AW", "W1AW", true},
+        {"W1AW", "W1AW-9", false},
+        {"W1AW", "w1aw", false},  // exact: no case folding
+        {"*", "ANYTHING", true},
+        {"*", "", true},
+        {"W1*", "W1AW", true},
+        {"W1*", "W1", true},
+        {"W1*", "W", false},
+        {"W1*", "KW1", false},
+        {"*-9", "W1AW-9", true},
+        {"*-9", "W1AW-10", false},
+        {"*-9", "-9", true},
+        {"*ABCD", "BCD", false},  // station shorter than the compared part
+        {"*W1*", "*W1AW", true},  // leading star of a trailing-star pattern is ordinary
+        {"*W1*", "W1AW", false},
+        {"**", "*X", true},
+        {"**", "X", false},
+        {"W*1", "W*1", true},  // a star inside is ordinary
+        {"W*1", "WX1", false},
+        {"", "", true},
+        {"", "W1AW", false},
+        {" K1ABC", "K1ABC", false},
+        {" K1ABC", " K1ABC", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StationMatches(c.pattern, c.station), c.expected)
+            << "'" << c.pattern << "' against '" << c.station << "'";
+    }
+}
+
+TEST(FirstMatchingPattern, GivesTheFirstMatchCountedFromOne) {
+    const PatternList patterns = SplitSearchString("K1*,W1AW,W1*,*");
+    EXPECT_EQ(FirstMatchingPattern(patterns, "W1AW"), 2u);
+    EXPECT_EQ(FirstMatchingPattern(patterns, "W1XYZ"), 3u);
+    EXPECT_EQ(FirstMatchingPattern(patterns, "G4ABC"), 4u);
+    EXPECT_EQ(FirstMatchingPattern(SplitSearchString("K1*,W1AW"), "G4ABC"), std::nullopt);
+    EXPECT_EQ(FirstMatchingPattern(SplitSearchString(","), ""), 1u);
+}
+
+}  // namespace
+}  // namespace logpellmark
