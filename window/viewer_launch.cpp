@@ -1,0 +1,16 @@
+// The system's text viewer, started detached: the program never waits for it.
+#include "viewer_launch.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
+
+void SystemViewerLaunch::showTextFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
+#else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#endif
+}

@@ -1,0 +1,18 @@
+// Starting the system's text viewer on a file, without waiting for it; behind a seam so that
+// tests see which file Help asks for without a viewer appearing.
+#pragma once
+
+#include <QString>
+
+class ViewerLaunch {
+public:
+    virtual ~ViewerLaunch() = default;
+    // Starts the viewer on `path` and returns at once; whether it started is not reported.
+    virtual void showTextFile(const QString& path) = 0;
+};
+
+// Notepad on Windows, the desktop's default viewer for the file elsewhere.
+class SystemViewerLaunch final : public ViewerLaunch {
+public:
+    void showTextFile(const QString& path) override;
+};
