@@ -3,7 +3,8 @@
 # synthetic logs, checks that the extracts agree byte for byte, and prints ratios and peak memory.
 #
 # Usage: bench/run.sh [SIZE_MIB...]        (default: 1024 100)
-# Environment: BENCH_RUNS (timed runs per command, best is kept; default 3),
+# Environment: BENCH_RUNS (timed runs per command, the best is kept; default 5),
+#              BENCH_AWK_RUNS (the same for the slow awk runs; default 3),
 #              BENCH_BUILD_DIR (default build-bench in the project), BENCH_TMPDIR (where the
 #              temporary folder for the logs goes; default the system's), BENCH_WINDOW=OFF to
 #              leave the window program out of the build.
@@ -13,7 +14,9 @@ export LC_ALL=C
 readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly BUILD="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
 readonly BIN="$BUILD/bin"
-readonly RUNS="${BENCH_RUNS:-3}"
+RUNS="${BENCH_RUNS:-5}"
+readonly FAST_RUNS="$RUNS"
+readonly AWK_RUNS="${BENCH_AWK_RUNS:-3}"
 readonly PATTERNS="DL1ABC*,*-9,G4XYZ"
 readonly SEED=20240615
 SIZES=("$@")
@@ -30,7 +33,8 @@ die() { say "bench: $*"; exit 1; }
 for arg in "${SIZES[@]}"; do
     [[ $arg =~ ^[1-9][0-9]*$ ]] || die "a size is a whole number of MiB, not '$arg'"
 done
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "BENCH_RUNS must be a whole number above 0"
+[[ $FAST_RUNS =~ ^[1-9][0-9]*$ ]] || die "BENCH_RUNS must be a whole number above 0"
+[[ $AWK_RUNS =~ ^[1-9][0-9]*$ ]] || die "BENCH_AWK_RUNS must be a whole number above 0"
 
 # What the benchmark itself needs beyond the project's build tools.
 install_missing() {
@@ -63,8 +67,9 @@ if ! configure "$window"; then
 fi
 cmake --build "$BUILD" -j2 --target make_log logpellmark-cli >&2
 have_window_bench=no
+# (No grep -q on the pipe: with pipefail, cmake killed by the early close would count as no.)
 if [[ $window == ON ]] && cmake --build "$BUILD" --target help 2>/dev/null |
-        grep -q 'logpellmark-window-bench'; then
+        grep 'logpellmark-window-bench' >/dev/null; then
     if cmake --build "$BUILD" -j2 --target logpellmark-window-bench >&2; then
         have_window_bench=yes
     else
@@ -127,7 +132,7 @@ for size in "${SIZES[@]}"; do
     if ((size > largest)); then largest=$size; fi
 done
 
-printf 'Log Pellmark benchmark: best of %s runs with a warm cache\n' "$RUNS"
+printf 'Log Pellmark benchmark: best of %s runs (awk: %s) with a warm cache\n' "$FAST_RUNS" "$AWK_RUNS"
 printf 'machine: %s, %s cores; patterns "%s"\n' \
     "$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')" "$(nproc)" "$PATTERNS"
 
@@ -153,6 +158,7 @@ for size in "${SIZES[@]}"; do
         "$(mib "$cli_kib")" "$(tail -n 1 "$WORK/cli.err")"
 
     declare -A awk_seconds=()
+    RUNS=$AWK_RUNS
     for awk_program in "${awks[@]}"; do
         measure "$awk_program" "$awk_program" -v search="$PATTERNS" \
             -v out="$WORK/${awk_program}_$size.txt" -f "$ROOT/bench/select.awk" "$log"
@@ -160,6 +166,7 @@ for size in "${SIZES[@]}"; do
         printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "$awk_program select.awk" "$SECONDS_BEST" \
             "$(mib "$PEAK_KIB")"
     done
+    RUNS=$FAST_RUNS
 
     copied_lines=$(wc -l <"$cli_extract")
     printf '  copied %s records of about %s (%s %% of the records)\n' \
