@@ -129,7 +129,7 @@ Header ReadHeader(Bytes hdrl) {
         if (id == FourCC("avih")) {
             avih = chunk;
         } else if (id == FourCC("LIST") && ListType(chunk) == FourCC("strl")) {
-            ++streams;
+            if (++streams > 1) return;
             ForEachChunk(ListContents(chunk), [&](std::uint32_t innerId, Bytes inner) {
                 if (innerId == FourCC("strh")) strh = inner;
                 if (innerId == FourCC("strf")) strf = inner;
