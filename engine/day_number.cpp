@@ -31,7 +31,10 @@ std::optional<int> WholeNumber(std::string_view text) noexcept {
 }
 
 Failure NoDate(std::string_view what) {
-    return Failure(ErrorNumber::TypeMismatch, "\"" + std::string(what) + "\" is no date");
+    std::string detail = "\"";
+    detail.append(what);
+    detail.append("\" is no date");
+    return Failure(ErrorNumber::TypeMismatch, detail);
 }
 
 }  // namespace

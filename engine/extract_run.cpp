@@ -8,6 +8,7 @@
 
 #include "extract_writer.h"
 #include "failure.h"
+#include "file_names.h"
 #include "line_reader.h"
 #include "log_record.h"
 
@@ -59,15 +60,6 @@ private:
     std::uint64_t header_ = 0;       // number of the current header line, 0 for none this run
     std::uint64_t information_ = 0;  // number of the information line not yet handed over
 };
-
-bool IsBareFileName(std::string_view name) noexcept {
-    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
 
 // Opens the extract at the first copy. Refuses a name that is not a bare file name, and an
 // extract that would be the log itself, before anything is opened for writing.

@@ -1,4 +1,5 @@
-// Block reading and line framing for the log: one search per byte at most, no copy per line.
+// Block reading and line framing for the log: each byte is looked at once, 16 at a time where
+// the processor allows, and no line is copied.
 #include "line_reader.h"
 
 #include <algorithm>
@@ -9,13 +10,59 @@
 
 #include "failure.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace logpellmark {
+
+namespace {
+
+// The buffer has this much room past its capacity, so a 64-byte look never reads past it.
+constexpr std::size_t kSlack = 64;
+
+// Bit i set when p[i] is CR or LF, for the 64 bytes from p.
+std::uint64_t LineEndsIn64(const char* p) noexcept {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends)))
+                << (16 * i);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (p[i] == '\r' || p[i] == '\n') mask |= std::uint64_t{1} << i;
+    }
+    return mask;
+#endif
+}
+
+int LowestBit(std::uint64_t mask) noexcept {
+#if defined(__GNUC__)
+    return __builtin_ctzll(mask);
+#else
+    int bit = 0;
+    while ((mask & 1) == 0) {
+        mask >>= 1;
+        ++bit;
+    }
+    return bit;
+#endif
+}
+
+}  // namespace
 
 LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSize)
     : stream_(stream), path_(std::move(path)), capacity_(std::max<std::size_t>(blockSize, 16)) {
     // realloc, not vector: a very long line grows the buffer in place where the C library can,
     // so it costs its own length and not twice that.
-    buffer_ = static_cast<char*>(std::malloc(capacity_));
+    buffer_ = static_cast<char*>(std::malloc(capacity_ + kSlack));
     if (buffer_ == nullptr) throw std::bad_alloc();
 }
 
@@ -36,13 +83,19 @@ bool LineReader::Fill(std::size_t keepFrom) {
         pos_ -= keepFrom;
         shift(lastStart_);
         shift(previousStart_);
-        nextCr_ = nextCr_ > keepFrom ? nextCr_ - keepFrom : 0;
-        nextLf_ = nextLf_ > keepFrom ? nextLf_ - keepFrom : 0;
+        if (maskBase_ < keepFrom) {
+            // Every end still marked lies at or after pos_, so none is shifted out.
+            const std::size_t drop = keepFrom - maskBase_;
+            endMask_ = drop >= 64 ? 0 : endMask_ >> drop;
+            maskBase_ = keepFrom;
+        }
+        maskBase_ -= keepFrom;
+        scanNext_ = std::max(scanNext_, keepFrom) - keepFrom;
         bytesBeforeBuffer_ += keepFrom;
     }
     if (end_ == capacity_) {
         const std::size_t grown = capacity_ * 2;
-        char* bigger = static_cast<char*>(std::realloc(buffer_, grown));
+        char* bigger = static_cast<char*>(std::realloc(buffer_, grown + kSlack));
         if (bigger == nullptr) throw std::bad_alloc();
         buffer_ = bigger;
         capacity_ = grown;
@@ -61,7 +114,7 @@ bool LineReader::Fill(std::size_t keepFrom) {
 void LineReader::SkipLineFeedAfterCarriageReturn() {
     if (!lineFeedMayFollow_) return;
     if (pos_ == end_) Fill(OldestKept());
-    if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+    if (pos_ < end_ && buffer_[pos_] == '\n') ConsumeTo(pos_ + 1);
     lineFeedMayFollow_ = false;
 }
 
@@ -73,12 +126,31 @@ bool LineReader::AtEnd() {
     return false;
 }
 
-std::size_t LineReader::Find(char byte, std::size_t from, std::size_t& cache) const noexcept {
-    std::size_t start = std::max(from, cache);
-    if (start < end_ && buffer_[start] == byte) return start;
-    const void* hit = std::memchr(buffer_ + start, byte, end_ - start);
-    cache = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_) : end_;
-    return cache;
+std::size_t LineReader::FindLineEnd() noexcept {
+    for (;;) {
+        if (endMask_ != 0) return maskBase_ + LowestBit(endMask_);
+        if (scanNext_ >= end_) return end_;
+        maskBase_ = scanNext_;
+        const std::size_t held = end_ - maskBase_;
+        endMask_ = LineEndsIn64(buffer_ + maskBase_);
+        if (held < 64) {
+            // Bytes past the data are not the log's; the next look starts where data will come.
+            endMask_ &= (std::uint64_t{1} << held) - 1;
+            scanNext_ = end_;
+        } else {
+            scanNext_ = maskBase_ + 64;
+        }
+    }
+}
+
+void LineReader::ConsumeTo(std::size_t at) noexcept {
+    pos_ = at;
+    if (at >= scanNext_) {
+        endMask_ = 0;
+        scanNext_ = at;
+    } else if (at > maskBase_) {
+        endMask_ &= ~std::uint64_t{0} << (at - maskBase_);
+    }
 }
 
 std::string_view LineReader::Returned(std::size_t start, std::size_t length) noexcept {
@@ -102,21 +174,22 @@ std::string_view LineReader::NextLine() {
     SkipLineFeedAfterCarriageReturn();
     std::size_t start = pos_;
     for (;;) {
-        const std::size_t lineEnd = std::min(Find('\n', start, nextLf_), Find('\r', start, nextCr_));
+        const std::size_t lineEnd = FindLineEnd();
         if (lineEnd < end_) {
-            pos_ = lineEnd + 1;
+            std::size_t next = lineEnd + 1;
             if (buffer_[lineEnd] == '\r') {
-                if (pos_ < end_) {
-                    if (buffer_[pos_] == '\n') ++pos_;
+                if (next < end_) {
+                    if (buffer_[next] == '\n') ++next;
                 } else {
                     lineFeedMayFollow_ = true;
                 }
             }
+            ConsumeTo(next);
             return Returned(start, lineEnd - start);
         }
         if (eof_) {
             // The last line of the log, without an ending.
-            pos_ = end_;
+            ConsumeTo(end_);
             return Returned(start, end_ - start);
         }
         const std::size_t keepFrom = OldestKept();

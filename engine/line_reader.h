@@ -42,9 +42,10 @@ private:
     // (and growing the buffer when a line fills it). False at the end of the log.
     bool Fill(std::size_t keepFrom);
     void SkipLineFeedAfterCarriageReturn();
-    // The first position at or after `from` that holds `byte`, or end_; `cache` remembers how
-    // far the last search went so that no byte is searched twice.
-    std::size_t Find(char byte, std::size_t from, std::size_t& cache) const noexcept;
+    // The first CR or LF at or after pos_, or end_ when the data held has none.
+    std::size_t FindLineEnd() noexcept;
+    // Forgets the line ends found before `at`.
+    void ConsumeTo(std::size_t at) noexcept;
     std::size_t OldestKept() const noexcept;
     std::string_view Returned(std::size_t start, std::size_t length) noexcept;
 
@@ -54,8 +55,11 @@ private:
     std::size_t capacity_ = 0;
     std::size_t pos_ = 0;   // start of the next line
     std::size_t end_ = 0;   // end of the data held
-    std::size_t nextCr_ = 0;
-    std::size_t nextLf_ = 0;
+    // Line ends are found 64 bytes at a time: bit i of endMask_ is set when the byte at
+    // maskBase_ + i is a CR or LF not yet consumed; the next 64 bytes to look at start at scanNext_.
+    std::uint64_t endMask_ = 0;
+    std::size_t maskBase_ = 0;
+    std::size_t scanNext_ = 0;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t lastStart_ = kNone;      // the line returned last
     std::size_t lastLength_ = 0;

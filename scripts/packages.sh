@@ -1,0 +1,23 @@
+# Sourced by the build scripts: installs the Debian packages a build needs when any is missing.
+# Usage: ensure_packages NAME...
+
+ensure_packages() {
+    local missing=()
+    local name
+    for name in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$name")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What every build of the program needs.
+BUILD_PACKAGES=(g++ cmake make libcli11-dev qt6-base-dev libgl-dev)
+# What the tests need on top.
+TEST_PACKAGES=(libgtest-dev)
