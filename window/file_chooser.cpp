@@ -13,8 +13,8 @@ namespace {
 // or not writable by this user.
 bool IsReadOnly(const QFileInfo& info)
 {
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser
-                           | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    // WriteUser is left out on purpose: it answers for this user, which isWritable() asks.
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !(info.permissions() & writeBits) || !info.isWritable();
 }
 

@@ -1,0 +1,29 @@
+// The run's yield hook from the window: events are handled at most once per period, and the
+// clock is looked at only every so many yields.
+#include <gtest/gtest.h>
+
+#include "event_pump.h"
+
+TEST(EventPump, PumpsAtMostOncePerCheckAndPeriod)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        milliseconds period;
+        unsigned callsPerCheck;
+        int yields;
+        int pumps;
+    } cases[] = {
+        {"every check once the period is over", milliseconds(0), 256, 1000, 3},
+        {"every yield when every yield checks", milliseconds(0), 1, 10, 10},
+        {"never within the period", milliseconds(3600 * 1000), 1, 100000, 0},
+        {"no yield, no pump", milliseconds(0), 256, 0, 0},
+    };
+    for (const auto& row : cases) {
+        int pumps = 0;
+        EventPump pump([&] { ++pumps; }, row.period, row.callsPerCheck);
+        for (int i = 0; i < row.yields; ++i)
+            pump();
+        EXPECT_EQ(pumps, row.pumps) << row.name;
+    }
+}

@@ -1,0 +1,263 @@
+// The main window: its controls as designed, the starting state, and the rules of the search
+// box, the start-day switch, Help and Exit.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "clip_player.h"
+#include "twips.h"
+#include "window_fixture.h"
+
+namespace {
+
+struct DesignedControl {
+    const char* name;
+    QString text;
+    int left, top, width, height;  // twips, from the client area or the frame
+    double points;                 // bold at this size; 0 for the window's default font
+};
+
+const DesignedControl kDesign[] = {
+    {"Lbl1", "Search String", 1080, 0, 1425, 240, 9.75},
+    {"TxtCallsign", "", 120, 240, 3255, 285, 8.25},
+    {"Label2", "Day", 3480, 0, 615, 255, 9.75},
+    {"CboDay", "", 3480, 240, 735, 315, 8.25},
+    {"Label3", "Month", 4320, 0, 735, 255, 9.75},
+    {"CboMonth", "", 4320, 240, 735, 315, 8.25},
+    {"Label4", "Year", 5160, 0, 615, 255, 9.75},
+    {"CboYear", "", 5160, 240, 735, 315, 8.25},
+    {"Label1", "", 720, 600, 1095, 255, 0},
+    {"Frame1", "", 4320, 720, 1575, 375, 0},
+    {"ChkDefault", "Select Start", 0, 120, 1455, 195, 8.25},
+    {"Label5", "New Logfile Name", 2400, 840, 1575, 255, 8.25},
+    {"TxtSavCsign", "Select", 2640, 1080, 1095, 285, 8.25},
+    {"AnmAVI1", "", 1080, 1080, 975, 735, 0},
+    {"CmdOpen", "Open", 120, 1440, 735, 375, 0},
+    {"CmdExit", "Exit", 5160, 1440, 735, 375, 0},
+};
+
+QString TextOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+QStringList ItemsOf(QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ControlsStandWhereTheDesignPutsThem)
+{
+    const double dpiX = window->logicalDpiX();
+    const double dpiY = window->logicalDpiY();
+    EXPECT_EQ(window->windowTitle(), "Log Pellmark");
+    EXPECT_EQ(window->centralWidget()->size(),
+              QSize(PixelsOfTwips(6030, dpiX), PixelsOfTwips(2025, dpiY)));
+
+    for (const DesignedControl& design : kDesign) {
+        SCOPED_TRACE(design.name);
+        auto* widget = control<QWidget>(design.name);
+        ASSERT_NE(widget, nullptr);
+        const QRect expected = PixelRectOfTwips(design.left, design.top, design.width,
+                                                design.height, dpiX, dpiY);
+        if (QLatin1String(design.name) == QLatin1String("Lbl1")) {
+            // Sized to its text from its designed corner.
+            EXPECT_EQ(widget->pos(), expected.topLeft());
+            EXPECT_EQ(widget->size(), widget->sizeHint());
+        } else {
+            EXPECT_EQ(widget->geometry(), expected);
+        }
+        EXPECT_EQ(TextOf(widget), design.text);
+        if (design.points > 0) {
+            EXPECT_TRUE(widget->font().bold());
+            EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), design.points);
+        }
+    }
+    EXPECT_EQ(control<QCheckBox>("ChkDefault")->parentWidget(), control<QWidget>("Frame1"));
+    EXPECT_EQ(control<QLineEdit>("TxtSavCsign")->maxLength(), 8);
+
+    const QList<QAction*> menu = window->menuBar()->actions();
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu.front()->objectName(), "MnuHelp");
+    EXPECT_EQ(menu.front()->text(), "&Help");
+}
+
+TEST_F(WindowTest, TabOrderFollowsTheDesignFromTheSearchBox)
+{
+    const QStringList expected = {"TxtCallsign", "CmdOpen",  "CmdExit",    "CboDay",
+                                  "CboMonth",    "CboYear", "ChkDefault", "TxtSavCsign"};
+    QStringList order;
+    auto* first = control<QWidget>("TxtCallsign");
+    QWidget* widget = first;
+    do {
+        if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(window->focusWidget(), first);
+}
+
+TEST_F(WindowTest, StartsWithDateBoxesFilledButDisabledAndOpenDisabled)
+{
+    QStringList days, months;
+    for (int n = 1; n <= 31; ++n)
+        days << QString::asprintf("%02d", n);
+    months = days.mid(0, 12);
+    const struct {
+        const char* name;
+        QStringList items;
+    } dateBoxes[] = {{"CboDay", days},
+                     {"CboMonth", months},
+                     {"CboYear", {"1999", "2000", "2001", "2002"}}};
+    for (const auto& box : dateBoxes) {
+        SCOPED_TRACE(box.name);
+        auto* combo = control<QComboBox>(box.name);
+        EXPECT_EQ(ItemsOf(combo), box.items);
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_TRUE(combo->isEditable());
+        EXPECT_FALSE(combo->isEnabled());
+    }
+    EXPECT_FALSE(control<QPushButton>("CmdOpen")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("CmdOpen")->isVisible());
+    EXPECT_FALSE(control<QCheckBox>("ChkDefault")->isChecked());
+    EXPECT_FALSE(control<ClipPlayer>("AnmAVI1")->isVisible());
+    EXPECT_FALSE(control<ClipPlayer>("AnmAVI1")->isActive());
+}
+
+TEST_F(WindowTest, OpenChangesOnlyOnAKeyInTheSearchBox)
+{
+    auto* search = control<QLineEdit>("TxtCallsign");
+    auto* open = control<QPushButton>("CmdOpen");
+    auto* startSwitch = control<QCheckBox>("ChkDefault");
+
+    QTest::keyClick(search, Qt::Key_W);
+    EXPECT_TRUE(open->isEnabled()) << "the first key enables Open";
+
+    startSwitch->click();
+    EXPECT_TRUE(open->isEnabled()) << "ticking the switch alone changes nothing";
+    QTest::keyClick(search, Qt::Key_1);
+    EXPECT_FALSE(open->isEnabled()) << "a key with the switch on and no date disables Open";
+
+    control<QComboBox>("CboDay")->setCurrentIndex(0);
+    control<QComboBox>("CboMonth")->setCurrentIndex(0);
+    EXPECT_FALSE(open->isEnabled());
+    QTest::keyClick(search, Qt::Key_A);
+    EXPECT_FALSE(open->isEnabled()) << "the year is still missing";
+    control<QComboBox>("CboYear")->setCurrentIndex(1);
+    EXPECT_FALSE(open->isEnabled()) << "choosing the last date alone changes nothing";
+    QTest::keyClick(search, Qt::Key_Backspace);
+    EXPECT_TRUE(open->isEnabled()) << "any character key, backspace too, re-enables it";
+
+    control<QComboBox>("CboYear")->setCurrentIndex(-1);
+    startSwitch->click();
+    QTest::keyClick(search, Qt::Key_Right);
+    EXPECT_TRUE(open->isEnabled()) << "a key without a character is no key press";
+    startSwitch->click();
+    QTest::keyClick(search, Qt::Key_Right);
+    EXPECT_TRUE(open->isEnabled());
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_FALSE(open->isEnabled());
+}
+
+TEST_F(WindowTest, EnterIsSwallowedButStillUpdatesOpen)
+{
+    auto* search = control<QLineEdit>("TxtCallsign");
+    QSignalSpy returns(search, &QLineEdit::returnPressed);
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(search, Qt::Key_Enter);
+    EXPECT_EQ(returns.count(), 0);
+    EXPECT_EQ(search->text(), "");
+    EXPECT_TRUE(control<QPushButton>("CmdOpen")->isEnabled());
+}
+
+TEST_F(WindowTest, SearchTextIsKeptUpperCaseWithTheCaretAtTheEnd)
+{
+    auto* search = control<QLineEdit>("TxtCallsign");
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        QString expected;
+    } cases[] = {
+        {"typed", [&] { QTest::keyClicks(search, "w1aw-9"); }, "W1AW-9"},
+        {"pasted",
+         [&] {
+             QGuiApplication::clipboard()->setText("k1abc*,*-9");
+             QTest::keyClick(search, Qt::Key_V, Qt::ControlModifier);
+         },
+         "K1ABC*,*-9"},
+        {"set from code", [&] { search->setText("dl1abc"); }, "DL1ABC"},
+        {"typed in the middle",
+         [&] {
+             search->setText("W1AW");
+             search->setCursorPosition(2);
+             QTest::keyClick(search, Qt::Key_X);
+         },
+         "W1XAW"},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        search->clear();
+        edit.edit();
+        EXPECT_EQ(search->text(), edit.expected);
+        EXPECT_EQ(search->cursorPosition(), edit.expected.size());
+    }
+}
+
+TEST_F(WindowTest, SwitchEnablesDateBoxesAndKeepsTheirSelections)
+{
+    auto* startSwitch = control<QCheckBox>("ChkDefault");
+    QComboBox* dates[] = {control<QComboBox>("CboDay"), control<QComboBox>("CboMonth"),
+                          control<QComboBox>("CboYear")};
+    startSwitch->click();
+    for (QComboBox* box : dates)
+        EXPECT_TRUE(box->isEnabled());
+    dates[0]->setCurrentIndex(30);
+    dates[1]->setCurrentIndex(11);
+    dates[2]->setCurrentIndex(3);
+
+    startSwitch->click();
+    for (QComboBox* box : dates)
+        EXPECT_FALSE(box->isEnabled());
+    startSwitch->click();
+    EXPECT_EQ(dates[0]->currentText(), "31");
+    EXPECT_EQ(dates[1]->currentText(), "12");
+    EXPECT_EQ(dates[2]->currentText(), "2002");
+    for (QComboBox* box : dates)
+        EXPECT_TRUE(box->isEnabled());
+}
+
+TEST_F(WindowTest, HelpShowsTheHelpTextBesideTheProgram)
+{
+    window->findChild<QAction*>("MnuHelp")->trigger();
+    const QString expected = QCoreApplication::applicationDirPath() + "/help.txt";
+    EXPECT_EQ(viewer->opened, QStringList{expected});
+    // The build places the text there; a person gets a real page, not an empty file.
+    EXPECT_GT(QFile(expected).size(), 1000);
+}
+
+TEST_F(WindowTest, ExitClosesTheWindow)
+{
+    QTest::mouseClick(control<QPushButton>("CmdExit"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
