@@ -1,5 +1,5 @@
-// Block reading and line framing for the log: each byte is looked at once, 16 at a time where
-// the processor allows, and no line is copied.
+// Block reading and line framing for the log: line ends are found 64 bytes at a time, 16 at a
+// time where the processor allows, into a short list the reader then walks; no line is copied.
 #include "line_reader.h"
 
 #include <algorithm>
@@ -20,26 +20,37 @@ namespace {
 
 // The buffer has this much room past its capacity, so a 64-byte look never reads past it.
 constexpr std::size_t kSlack = 64;
+// How much data one search for line ends covers; bounds the list of ends.
+constexpr std::size_t kStretch = 16 * 1024;
 
-// Bit i set when p[i] is CR or LF, for the 64 bytes from p.
-std::uint64_t LineEndsIn64(const char* p) noexcept {
+struct EndBits {
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
+// Bit i set where p[i] is CR, and where it is LF, for the 64 bytes from p.
+EndBits LineEndsIn64(const char* p) noexcept {
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t mask = 0;
+    EndBits bits{0, 0};
     for (int i = 0; i < 4; ++i) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
-        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends)))
-                << (16 * i);
+        bits.cr |= static_cast<std::uint64_t>(
+                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))))
+                   << (16 * i);
+        bits.lf |= static_cast<std::uint64_t>(
+                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
+                   << (16 * i);
     }
-    return mask;
+    return bits;
 #else
-    std::uint64_t mask = 0;
+    EndBits bits{0, 0};
     for (int i = 0; i < 64; ++i) {
-        if (p[i] == '\r' || p[i] == '\n') mask |= std::uint64_t{1} << i;
+        if (p[i] == '\r') bits.cr |= std::uint64_t{1} << i;
+        if (p[i] == '\n') bits.lf |= std::uint64_t{1} << i;
     }
-    return mask;
+    return bits;
 #endif
 }
 
@@ -63,10 +74,18 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
     // realloc, not vector: a very long line grows the buffer in place where the C library can,
     // so it costs its own length and not twice that.
     buffer_ = static_cast<char*>(std::malloc(capacity_ + kSlack));
-    if (buffer_ == nullptr) throw std::bad_alloc();
+    ends_ = static_cast<std::size_t*>(std::malloc(kStretch * sizeof(std::size_t)));
+    if (buffer_ == nullptr || ends_ == nullptr) {
+        std::free(buffer_);
+        std::free(ends_);
+        throw std::bad_alloc();
+    }
 }
 
-LineReader::~LineReader() { std::free(buffer_); }
+LineReader::~LineReader() {
+    std::free(buffer_);
+    std::free(ends_);
+}
 
 std::size_t LineReader::OldestKept() const noexcept {
     if (previousStart_ != kNone) return previousStart_;
@@ -77,20 +96,15 @@ std::size_t LineReader::OldestKept() const noexcept {
 bool LineReader::Fill(std::size_t keepFrom) {
     if (eof_) return false;
     if (keepFrom > 0) {
+        // Only reached once every line end found has been used, so the list is empty.
         std::memmove(buffer_, buffer_ + keepFrom, end_ - keepFrom);
         const auto shift = [keepFrom](std::size_t& at) { at = at == kNone ? kNone : at - keepFrom; };
         end_ -= keepFrom;
         pos_ -= keepFrom;
+        scanned_ -= keepFrom;
         shift(lastStart_);
         shift(previousStart_);
-        if (maskBase_ < keepFrom) {
-            // Every end still marked lies at or after pos_, so none is shifted out.
-            const std::size_t drop = keepFrom - maskBase_;
-            endMask_ = drop >= 64 ? 0 : endMask_ >> drop;
-            maskBase_ = keepFrom;
-        }
-        maskBase_ -= keepFrom;
-        scanNext_ = std::max(scanNext_, keepFrom) - keepFrom;
+        nextEnd_ = endCount_ = 0;
         bytesBeforeBuffer_ += keepFrom;
     }
     if (end_ == capacity_) {
@@ -111,55 +125,45 @@ bool LineReader::Fill(std::size_t keepFrom) {
     return got > 0;
 }
 
+void LineReader::FindLineEnds() noexcept {
+    const std::size_t stop = std::min(end_, scanned_ + kStretch);
+    std::size_t count = 0;
+    std::uint64_t crBefore = crBeforeScanned_ ? 1 : 0;
+    for (std::size_t base = scanned_; base < stop; base += 64) {
+        const EndBits bits = LineEndsIn64(buffer_ + base);
+        // An LF right after a CR belongs to that CR's line end.
+        std::uint64_t ends = bits.cr | (bits.lf & ~((bits.cr << 1) | crBefore));
+        crBefore = bits.cr >> 63;
+        const std::size_t held = stop - base;
+        if (held < 64) {
+            ends &= (std::uint64_t{1} << held) - 1;
+            crBefore = (bits.cr >> (held - 1)) & 1;
+        }
+        while (ends != 0) {
+            ends_[count++] = base + static_cast<std::size_t>(LowestBit(ends));
+            ends &= ends - 1;
+        }
+    }
+    nextEnd_ = 0;
+    endCount_ = count;
+    scanned_ = stop;
+    crBeforeScanned_ = crBefore != 0;
+}
+
 void LineReader::SkipLineFeedAfterCarriageReturn() {
     if (!lineFeedMayFollow_) return;
     if (pos_ == end_) Fill(OldestKept());
-    if (pos_ < end_ && buffer_[pos_] == '\n') ConsumeTo(pos_ + 1);
+    // That LF is no line end of its own: the search for ends already knew the CR before it.
+    if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
     lineFeedMayFollow_ = false;
 }
 
-bool LineReader::AtEnd() {
+bool LineReader::AtEndSlow() {
     SkipLineFeedAfterCarriageReturn();
     while (pos_ == end_) {
         if (!Fill(OldestKept())) return true;
     }
     return false;
-}
-
-std::size_t LineReader::FindLineEnd() noexcept {
-    for (;;) {
-        if (endMask_ != 0) return maskBase_ + LowestBit(endMask_);
-        if (scanNext_ >= end_) return end_;
-        maskBase_ = scanNext_;
-        const std::size_t held = end_ - maskBase_;
-        endMask_ = LineEndsIn64(buffer_ + maskBase_);
-        if (held < 64) {
-            // Bytes past the data are not the log's; the next look starts where data will come.
-            endMask_ &= (std::uint64_t{1} << held) - 1;
-            scanNext_ = end_;
-        } else {
-            scanNext_ = maskBase_ + 64;
-        }
-    }
-}
-
-void LineReader::ConsumeTo(std::size_t at) noexcept {
-    pos_ = at;
-    if (at >= scanNext_) {
-        endMask_ = 0;
-        scanNext_ = at;
-    } else if (at > maskBase_) {
-        endMask_ &= ~std::uint64_t{0} << (at - maskBase_);
-    }
-}
-
-std::string_view LineReader::Returned(std::size_t start, std::size_t length) noexcept {
-    previousStart_ = lastStart_;
-    previousLength_ = lastLength_;
-    lastStart_ = start;
-    lastLength_ = length;
-    ++linesRead_;
-    return {buffer_ + start, length};
 }
 
 std::string_view LineReader::RecentLine(std::uint64_t number) const noexcept {
@@ -170,26 +174,29 @@ std::string_view LineReader::RecentLine(std::uint64_t number) const noexcept {
     return {};
 }
 
-std::string_view LineReader::NextLine() {
+std::string_view LineReader::NextLineSlow() {
     SkipLineFeedAfterCarriageReturn();
     std::size_t start = pos_;
     for (;;) {
-        const std::size_t lineEnd = FindLineEnd();
-        if (lineEnd < end_) {
-            std::size_t next = lineEnd + 1;
+        if (nextEnd_ < endCount_) {
+            const std::size_t lineEnd = ends_[nextEnd_++];
+            pos_ = lineEnd + 1;
             if (buffer_[lineEnd] == '\r') {
-                if (next < end_) {
-                    if (buffer_[next] == '\n') ++next;
+                if (pos_ < end_) {
+                    pos_ += buffer_[pos_] == '\n';
                 } else {
                     lineFeedMayFollow_ = true;
                 }
             }
-            ConsumeTo(next);
             return Returned(start, lineEnd - start);
+        }
+        if (scanned_ < end_) {
+            FindLineEnds();
+            continue;
         }
         if (eof_) {
             // The last line of the log, without an ending.
-            ConsumeTo(end_);
+            pos_ = end_;
             return Returned(start, end_ - start);
         }
         const std::size_t keepFrom = OldestKept();

@@ -21,11 +21,30 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // Whether no line is left. May read; throws Failure when reading fails.
-    bool AtEnd();
+    bool AtEnd() {
+        if (pos_ < end_ && !lineFeedMayFollow_) return false;
+        return AtEndSlow();
+    }
 
     // The next line, without its ending. Call only when AtEnd() is false. Throws Failure
     // when reading fails. The view is valid until the next call to AtEnd or NextLine.
-    std::string_view NextLine();
+    std::string_view NextLine() {
+        if (nextEnd_ < endCount_ && !lineFeedMayFollow_) {
+            // The usual case: the line's end is already known.
+            const std::size_t start = pos_;
+            const std::size_t lineEnd = ends_[nextEnd_++];
+            pos_ = lineEnd + 1;
+            if (buffer_[lineEnd] == '\r') {
+                if (pos_ < end_) {
+                    pos_ += buffer_[pos_] == '\n';
+                } else {
+                    lineFeedMayFollow_ = true;
+                }
+            }
+            return Returned(start, lineEnd - start);
+        }
+        return NextLineSlow();
+    }
 
     // How many lines NextLine has returned; the last one has this number.
     std::uint64_t LinesRead() const noexcept { return linesRead_; }
@@ -38,16 +57,24 @@ public:
     std::uint64_t BytesConsumed() const noexcept { return bytesBeforeBuffer_ + pos_; }
 
 private:
+    bool AtEndSlow();
+    std::string_view NextLineSlow();
     // Reads more of the log behind the data held, first dropping what lies before `keepFrom`
     // (and growing the buffer when a line fills it). False at the end of the log.
     bool Fill(std::size_t keepFrom);
     void SkipLineFeedAfterCarriageReturn();
-    // The first CR or LF at or after pos_, or end_ when the data held has none.
-    std::size_t FindLineEnd() noexcept;
-    // Forgets the line ends found before `at`.
-    void ConsumeTo(std::size_t at) noexcept;
+    // Finds the line ends in the next stretch of data not yet looked at.
+    void FindLineEnds() noexcept;
     std::size_t OldestKept() const noexcept;
-    std::string_view Returned(std::size_t start, std::size_t length) noexcept;
+
+    std::string_view Returned(std::size_t start, std::size_t length) noexcept {
+        previousStart_ = lastStart_;
+        previousLength_ = lastLength_;
+        lastStart_ = start;
+        lastLength_ = length;
+        ++linesRead_;
+        return {buffer_ + start, length};
+    }
 
     std::FILE* stream_;
     std::string path_;
@@ -55,11 +82,15 @@ private:
     std::size_t capacity_ = 0;
     std::size_t pos_ = 0;   // start of the next line
     std::size_t end_ = 0;   // end of the data held
-    // Line ends are found 64 bytes at a time: bit i of endMask_ is set when the byte at
-    // maskBase_ + i is a CR or LF not yet consumed; the next 64 bytes to look at start at scanNext_.
-    std::uint64_t endMask_ = 0;
-    std::size_t maskBase_ = 0;
-    std::size_t scanNext_ = 0;
+
+    // Where the lines end (a CR, or an LF not right after a CR), found a stretch at a time
+    // ahead of pos_: ends_[nextEnd_ .. endCount_) are still to come.
+    std::size_t* ends_ = nullptr;
+    std::size_t nextEnd_ = 0;
+    std::size_t endCount_ = 0;
+    std::size_t scanned_ = 0;  // the data before this has been looked at
+    bool crBeforeScanned_ = false;
+
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t lastStart_ = kNone;      // the line returned last
     std::size_t lastLength_ = 0;
