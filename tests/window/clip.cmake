@@ -2,7 +2,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 add_executable(clip_player_test ${CMAKE_CURRENT_LIST_DIR}/clip_player_test.cpp)
-target_include_directories(clip_player_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../window)
 target_link_libraries(clip_player_test PRIVATE
     window engine Qt6::Widgets GTest::gtest_main logpellmark_build_flags)
 target_compile_definitions(clip_player_test PRIVATE
