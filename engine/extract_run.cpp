@@ -102,7 +102,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         ownedLog = OpenLog(request.logPath);
         log = ownedLog.get();
     }
-    LineReader reader(log, request.logPath.string());
+    LineReader reader(log, request.logPath.string(), LineReader::kDefaultBlockSize, kNotHeaderWord);
     CurrentLineKeeper keeper(request.currentLines, reader);
     std::unique_ptr<ExtractWriter> extract;
     ExtractResult result;
@@ -128,7 +128,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
             keeper.BeforeHeaderRead();
             header = reader.NextLine();
             keeper.HeaderRead();
-            if (!IsHeaderLine(header)) continue;
+            // IsHeaderLine, with the word looked for while the line ends were found.
+            if (!BeginsWithDigit(header) || reader.LastLineHasWatchedWord()) continue;
             stationLength = StationOfHeader(header).size();
             // A header that is the log's last line is dropped.
             if (reader.AtEnd()) break;

@@ -14,8 +14,11 @@ class LineReader {
 public:
     static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
 
-    // Reads from `stream`, which stays the caller's; `path` names it in failures.
-    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize);
+    // Reads from `stream`, which stays the caller's; `path` names it in failures. A watched
+    // word (two bytes or more) is looked for in the same pass that finds the line ends, so that
+    // LastLineHasWatchedWord costs next to nothing.
+    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize,
+               std::string_view watchedWord = {});
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -51,13 +54,29 @@ public:
 
     // Line `number` again, while it is one of the last two returned (the reader keeps both
     // in its buffer, though reading may move them); empty for any other number.
-    std::string_view RecentLine(std::uint64_t number) const noexcept;
+    std::string_view RecentLine(std::uint64_t number) const noexcept {
+        if (number == linesRead_ && lastStart_ != kNone) return {buffer_ + lastStart_, lastLength_};
+        if (number + 1 == linesRead_ && previousStart_ != kNone) {
+            return {buffer_ + previousStart_, previousLength_};
+        }
+        return {};
+    }
+
+    // Whether the line NextLine returned last holds the watched word.
+    bool LastLineHasWatchedWord() noexcept {
+        while (nextMark_ < markCount_ && marks_[nextMark_] < lastStart_) ++nextMark_;
+        const bool noMarkInLine =
+            nextMark_ == markCount_ || marks_[nextMark_] >= lastStart_ + lastLength_;
+        if (noMarkInLine && lastStart_ >= marksLostBefore_) return false;
+        return LastLineHasWatchedWordSlow();
+    }
 
     // Bytes of the log taken so far, line endings included.
     std::uint64_t BytesConsumed() const noexcept { return bytesBeforeBuffer_ + pos_; }
 
 private:
     bool AtEndSlow();
+    bool LastLineHasWatchedWordSlow() noexcept;
     std::string_view NextLineSlow();
     // Reads more of the log behind the data held, first dropping what lies before `keepFrom`
     // (and growing the buffer when a line fills it). False at the end of the log.
@@ -90,6 +109,14 @@ private:
     std::size_t endCount_ = 0;
     std::size_t scanned_ = 0;  // the data before this has been looked at
     bool crBeforeScanned_ = false;
+
+    // Places where the watched word's first two bytes stand, found with the line ends:
+    // marks_[nextMark_ .. markCount_) lie at or after the start of the line being read.
+    std::string watchedWord_;
+    std::size_t* marks_ = nullptr;
+    std::size_t nextMark_ = 0;
+    std::size_t markCount_ = 0;
+    std::size_t marksLostBefore_ = 0;  // too many marks to keep stood before this place
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t lastStart_ = kNone;      // the line returned last

@@ -13,6 +13,14 @@ struct LogRecord {
     std::string information;
 };
 
+// A line that holds this word (upper case, exact) is never a header.
+inline constexpr std::string_view kNotHeaderWord = "START";
+
+// Yes when the line is not empty and begins with a digit: the first half of the header test.
+inline bool BeginsWithDigit(std::string_view line) noexcept {
+    return !line.empty() && line.front() >= '0' && line.front() <= '9';
+}
+
 // Yes when the line is not empty, holds no "START" (upper case, exact) and begins with a digit.
 bool IsHeaderLine(std::string_view line) noexcept;
 

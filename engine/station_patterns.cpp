@@ -1,6 +1,8 @@
 // Splitting the search string and matching stations against its patterns.
 #include "station_patterns.h"
 
+#include <cstring>
+
 namespace logpellmark {
 
 PatternList SplitSearchString(std::string_view searchString) {
@@ -15,16 +17,27 @@ PatternList SplitSearchString(std::string_view searchString) {
     return patterns;
 }
 
+namespace {
+// Most stations differ from a pattern at the first byte: decide that without a library call.
+bool SameBytes(const char* a, const char* b, std::size_t size) noexcept {
+    return size == 0 || (a[0] == b[0] && std::memcmp(a + 1, b + 1, size - 1) == 0);
+}
+}  // namespace
+
 bool StationMatches(std::string_view pattern, std::string_view station) noexcept {
     if (!pattern.empty() && pattern.back() == '*') {
         pattern.remove_suffix(1);
-        return station.starts_with(pattern);
+        return station.size() >= pattern.size() &&
+               SameBytes(station.data(), pattern.data(), pattern.size());
     }
     if (!pattern.empty() && pattern.front() == '*') {
         pattern.remove_prefix(1);
-        return station.ends_with(pattern);
+        return station.size() >= pattern.size() &&
+               SameBytes(station.data() + station.size() - pattern.size(), pattern.data(),
+                         pattern.size());
     }
-    return station == pattern;
+    return station.size() == pattern.size() &&
+           SameBytes(station.data(), pattern.data(), pattern.size());
 }
 
 std::optional<std::size_t> FirstMatchingPattern(const PatternList& patterns,
