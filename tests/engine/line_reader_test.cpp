@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "failure.h"
@@ -89,6 +90,36 @@ TEST(LineReader, KeepsTheLastTwoLinesAtHand) {
     }
     EXPECT_TRUE(reader.AtEnd());
     std::fclose(file);
+}
+
+// The word is looked for while line ends are found, across blocks and 64-byte steps: every
+// answer must equal a plain search of the line.
+TEST(LineReader, FindsTheWatchedWordWhereverItStands) {
+    std::mt19937 random(7);
+    const std::vector<std::string> pieces{"S", "T", "A", "R", "ST", "STAR", "START", "1",
+                                          "xxxxxxxxxx", "\r", "\n", "\r\n"};
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i) bytes += pieces[random() % pieces.size()];
+    // Long lines, one with the word only at its very end, one without it at all.
+    bytes += "\n" + std::string(70000, 'S') + "START\r\n" + std::string(70000, 'T') + "\nSTART";
+    for (const std::size_t block : {16u, 100u, 4096u, 1u << 20}) {
+        testing::TempFolder folder;
+        testing::WriteFile(folder / "log", bytes);
+        std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
+        LineReader reader(file, "log", block, "START");
+        int lines = 0;
+        int withWord = 0;
+        while (!reader.AtEnd()) {
+            const std::string line(reader.NextLine());
+            const bool expected = line.find("START") != std::string::npos;
+            ASSERT_EQ(reader.LastLineHasWatchedWord(), expected)
+                << "block " << block << ", line " << lines << ": " << line.substr(0, 80);
+            withWord += expected;
+            ++lines;
+        }
+        EXPECT_GT(withWord, 1000);
+        std::fclose(file);
+    }
 }
 
 TEST(LineReader, ReportsAReadFailure) {
