@@ -12,6 +12,8 @@ class QString;
 class QTimer;
 
 class ClipPlayer : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ClipPlayer(QWidget* parent = nullptr);
 
