@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -159,6 +160,8 @@ void FrmTarn1::placeControls()
     };
     centralWidget()->setFixedSize(PixelsOfTwips(kClientWidth, dpiX),
                                   PixelsOfTwips(kClientHeight, dpiY));
+    // Nothing in the window would grow with it, so it keeps its designed size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     place(Lbl1, 1080, 0, 1425, 240);
     // Sized to its text from its designed left edge, as the design's label is.
