@@ -1,0 +1,44 @@
+// Runs a program in a child process with chosen standard streams, file-size limit and user,
+// and tells how it ended and how much memory it took at its peak.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace logpellmark::testing {
+
+struct ChildSetup {
+    std::vector<std::string> arguments;  // the program first
+    std::filesystem::path folder;        // working folder
+    // Standard input: an open descriptor (taken over, closed here), else this file, else /dev/null.
+    int inputFd = -1;
+    std::filesystem::path inputFile;
+    // Standard output: an open descriptor (taken over), else this file, else a file in `folder`
+    // whose bytes come back in the outcome. Standard error always comes back.
+    int outputFd = -1;
+    std::filesystem::path outputFile;
+    // Largest file the child may write (RLIMIT_FSIZE); writing past it fails with EFBIG.
+    std::optional<unsigned long> fileSizeLimit;
+    // Run as this user and group (needs root).
+    std::optional<uid_t> user;
+};
+
+struct ChildOutcome {
+    int exitStatus = -1;  // -1 when the child did not exit by itself
+    int signal = 0;       // the signal that ended it, if one did
+    std::string out;      // standard output, when it went to the file in `folder`
+    std::string err;
+    long peakKiB = 0;     // peak resident memory (ru_maxrss)
+};
+
+ChildOutcome RunChild(const ChildSetup& setup);
+
+// The user "nobody", under which permission checks bite even when the tests run as root;
+// none when it cannot be looked up.
+std::optional<uid_t> UnprivilegedUser();
+
+}  // namespace logpellmark::testing
