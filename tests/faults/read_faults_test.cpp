@@ -1,0 +1,256 @@
+// Logs that change, break off or hold garbage while they are read, and logs with only CR or
+// only LF line ends: the run neither crashes nor hangs, tells the user what happened, and the
+// extract holds exactly the records it should.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "extract_run.h"
+#include "fault_fixture.h"
+#include "station_patterns.h"
+
+namespace logpellmark::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Records = NumberedRecords;
+
+// ---- The log changing under a run, driven from the yield hook ------------------------------
+
+class ChangingLogTest : public ::testing::Test {
+protected:
+    fs::path logPath() const { return folder_ / "log.txt"; }
+
+    // Runs over log.txt; `atYield` gets the number of each yield (from 1).
+    ExtractResult Run(const std::function<void(int)>& atYield) {
+        ExtractRequest request;
+        request.logPath = logPath();
+        request.patterns = SplitSearchString(Records::kSearch);
+        request.outputFolder = folder_.path();
+        request.outputName = [] { return std::string("Select"); };
+        int yields = 0;
+        return RunExtract(request, [&] { atYield(++yields); });
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(ChangingLogTest, LogChangedWhileReadGivesTheRecordsThatWereThere) {
+    constexpr std::size_t kRecords = 32768;  // 4 MiB, many reading blocks
+    const std::string appended = Records::Log(kRecords, 1000);
+    const std::string replacement = Records::Log(0, 10, "\n");
+    const struct {
+        const char* name;
+        int atYield;
+        std::function<void(const fs::path& log)> change;
+        std::size_t recordsSeen;  // the extract is that of the log's first records
+        std::string logAfter;
+    } cases[] = {
+        // The reader holds far less than half the log when the run starts.
+        {"cut to half before the rest was read", 1,
+         [](const fs::path& log) { fs::resize_file(log, kRecords / 2 * Records::kRecordSize); },
+         kRecords / 2, Records::Log(0, kRecords / 2)},
+        // The open log is the old file; the name now leads to the new one.
+        {"replaced by another file", 3,
+         [&](const fs::path& log) {
+             WriteFile(log.parent_path() / "new.txt", replacement);
+             fs::rename(log.parent_path() / "new.txt", log);
+         },
+         kRecords, replacement},
+        {"grown while read, as UI-View appends to it", 3,
+         [&](const fs::path& log) {
+             std::ofstream(log, std::ios::binary | std::ios::app) << appended;
+         },
+         kRecords + 1000, Records::Log(0, kRecords) + appended},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(logPath(), Records::Log(0, kRecords));
+        const ExtractResult result = Run([&](int yield) {
+            if (yield == c.atYield) c.change(logPath());
+        });
+        // A normal end, as at the end of any log.
+        EXPECT_FALSE(result.stopped);
+        EXPECT_EQ(ReadFile(folder_ / "Select.txt"), Records::Extract(c.recordsSeen));
+        EXPECT_EQ(result.recordsCopied, (c.recordsSeen + 3) / 4);
+        EXPECT_EQ(ReadFile(logPath()), c.logAfter);
+    }
+}
+
+TEST_F(ChangingLogTest, LogCutToNothingWhileReadEndsWithTheWholeRecordsAlreadyRead) {
+    constexpr std::size_t kRecords = 32768;
+    WriteFile(logPath(), Records::Log(0, kRecords));
+    const ExtractResult result = Run([&](int yield) {
+        if (yield == 3) fs::resize_file(logPath(), 0);
+    });
+    // Records 0 and 1 were tested before the cut; the run goes on with what it had read, which
+    // ends at a record boundary (records are 128 bytes), and ends normally.
+    ASSERT_GE(result.recordsCopied, 1u);
+    EXPECT_EQ(ReadFile(folder_ / "Select.txt"), Records::Extract(4 * (result.recordsCopied - 1) + 1));
+    EXPECT_EQ(fs::file_size(logPath()), 0u);
+}
+
+// ---- Standard input closed early: the program writing the log dies --------------------------
+
+class BrokenInputTest : public CliFaultTest {
+protected:
+    // Runs the companion on standard input fed by a process that writes `bytes` and then dies.
+    ChildOutcome RunFedBy(const std::string& bytes) {
+        int pipeEnds[2];
+        EXPECT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            close(pipeEnds[0]);
+            std::size_t written = 0;
+            while (written < bytes.size()) {
+                const ssize_t put = write(pipeEnds[1], bytes.data() + written, bytes.size() - written);
+                if (put <= 0) break;
+                written += static_cast<std::size_t>(put);
+            }
+            raise(SIGKILL);
+        }
+        close(pipeEnds[1]);
+        ChildSetup setup;
+        setup.inputFd = pipeEnds[0];
+        const ChildOutcome outcome = Cli({"-s", Records::kSearch, "-"}, setup);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer did not die";
+        return outcome;
+    }
+};
+
+TEST_F(BrokenInputTest, LogEndsWhereItsWriterDied) {
+    constexpr std::size_t kRecords = 2000;  // 250 KiB, more than a pipe holds at once
+    const std::string whole = Records::Log(0, kRecords);
+    const std::string header = Records::HeaderOf(kRecords);  // record 2000 is a wanted one
+    const std::string information = Records::InformationOf(kRecords);
+    const struct {
+        const char* name;
+        std::string sent;
+        int exitStatus;
+        std::string told;
+        std::string extract;
+    } cases[] = {
+        {"after whole records", whole, 0, "Copied 500 records to Select.txt\n", Records::Extract(kRecords)},
+        {"inside a header", whole + header.substr(0, 20), 1,
+         Report(5, "Invalid procedure call or argument", header.substr(0, 20),
+                Records::InformationOf(kRecords - 1)),
+         Records::Extract(kRecords)},
+        // The cut line is the log's last line, and a last line counts as it stands.
+        {"inside an information line", whole + header + "\r\n" + information.substr(0, 10), 0,
+         "Copied 501 records to Select.txt\n",
+         Records::Extract(kRecords) + header + "\r\n" + information.substr(0, 10) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ / "Select.txt");
+        const ChildOutcome outcome = RunFedBy(c.sent);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+        EXPECT_EQ(outcome.err, c.told);
+        EXPECT_EQ(ReadFile(folder_ / "Select.txt"), c.extract);
+    }
+}
+
+// ---- Binary garbage --------------------------------------------------------------------------
+
+// `size` random bytes of every value, CR, LF and NUL included, in which no line begins with a
+// digit, so that no line of it can be taken for a header.
+std::string Garbage(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    for (std::size_t i = 0; i < size; ++i) {
+        const bool lineStart = i == 0 || bytes[i - 1] == '\r' || bytes[i - 1] == '\n';
+        if (lineStart && bytes[i] >= '0' && bytes[i] <= '9') bytes[i] = 'x';
+    }
+    return bytes;
+}
+
+// Bytes of every value but CR and LF, to put inside a line.
+std::string Binary(std::size_t size, unsigned seed) {
+    std::string bytes = Garbage(size, seed);
+    for (char& byte : bytes) {
+        if (byte == '\r' || byte == '\n') byte = '\0';
+    }
+    return bytes;
+}
+
+TEST_F(CliFaultTest, BinaryGarbageIsReadAsBytesWithoutHarm) {
+    const std::string garbage = Garbage(1 << 20, 1);
+    // Records whose lines carry NUL, 0x1A, 0xFE and 0xFF, between stretches of garbage.
+    std::string mixed;
+    std::string extract;
+    for (unsigned i = 0; i < 50; ++i) {
+        const std::string header = Header("45123.00000000" + std::to_string(10 + i), "W1AW", Binary(40, 100 + i));
+        const std::string information = "!" + Binary(200, 200 + i);
+        mixed += Garbage(4000, 300 + i) + "\r\n" + header + "\r\n" + information + "\r\n";
+        if (extract.empty()) extract = header.substr(0, 16) + "\xFEstart\r\n";
+        extract += header + "\r\n" + information + "\r\n";
+    }
+    // Begins with a digit and has no ">", so it is a header without a station.
+    std::string badLine = "7" + Binary(300, 9);
+    std::replace(badLine.begin(), badLine.end(), '>', '?');
+    const std::string lastInformation = "!" + Binary(200, 249);
+
+    const struct {
+        const char* name;
+        std::string log;
+        int exitStatus;
+        std::string told;
+        std::string extract;  // empty: no file
+    } cases[] = {
+        {"garbage alone", garbage, 0, "No record matched; no file was written.\n", ""},
+        {"records among garbage", mixed, 0, "Copied 50 records to log.txt\n", extract},
+        {"a garbage line that begins with a digit", mixed + badLine + "\r\n" + garbage, 1,
+         Report(5, "Invalid procedure call or argument", badLine, lastInformation), extract},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteFile(folder / "garbage.bin", c.log);
+        ChildSetup setup;
+        setup.folder = folder.path();
+        const ChildOutcome outcome = Cli({"-s", "*", "-n", "log", "garbage.bin"}, setup);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+        EXPECT_EQ(outcome.err, c.told);
+        EXPECT_EQ(ReadFile(folder / "garbage.bin"), c.log);
+        EXPECT_EQ(fs::exists(folder / "log.txt"), !c.extract.empty());
+        if (!c.extract.empty()) {
+            EXPECT_EQ(ReadFile(folder / "log.txt"), c.extract);
+        }
+    }
+}
+
+// ---- Only CR or only LF ----------------------------------------------------------------------
+
+TEST_F(CliFaultTest, LogsWithOnlyCrOrOnlyLfGiveTheSameExtract) {
+    constexpr std::size_t kRecords = 8192;  // 1 MiB: line ends fall across reading blocks
+    for (const std::string ending : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(ending == "\r" ? "CR" : ending == "\n" ? "LF" : "CR LF");
+        // Blank lines between some records, and a last line without an ending.
+        std::string log;
+        for (std::size_t i = 0; i < kRecords; ++i) {
+            if (i % 7 == 0) log += ending;
+            log += Records::Log(i, 1, ending);
+        }
+        log += "trailing noise";
+        WriteFile(folder_ / "log.txt", log);
+        fs::remove(folder_ / "Select.txt");
+        const ChildOutcome outcome = Cli({"-s", Records::kSearch, "log.txt"});
+        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_EQ(outcome.err, "Copied 2048 records to Select.txt\n");
+        EXPECT_EQ(ReadFile(folder_ / "Select.txt"), Records::Extract(kRecords));
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark::testing
