@@ -149,10 +149,11 @@ for size in "${SIZES[@]}"; do
     wc_seconds=$SECONDS_BEST
     printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "wc -l" "$wc_seconds" "$(mib "$PEAK_KIB")"
 
-    measure cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "cli_$size" "$log"
+    # Short extract names: the window's name box holds at most eight characters.
+    measure cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
     cli_seconds=$SECONDS_BEST
     cli_kib=$PEAK_KIB
-    cli_extract="$WORK/cli_$size.txt"
+    cli_extract="$WORK/c$size.txt"
     [[ -f $cli_extract ]] || die "logpellmark-cli wrote no extract at $cli_extract"
     printf '  %-24s %9.3f s   peak RSS %6s MiB   (%s)\n' "logpellmark-cli" "$cli_seconds" \
         "$(mib "$cli_kib")" "$(tail -n 1 "$WORK/cli.err")"
@@ -192,16 +193,16 @@ for size in "${SIZES[@]}"; do
         if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
             export QT_QPA_PLATFORM=offscreen
         fi
-        measure window "$BIN/logpellmark-window-bench" --search "$PATTERNS" --name "window_$size" "$log"
+        measure window "$BIN/logpellmark-window-bench" --search "$PATTERNS" --name "w$size" "$log"
         window_ratio=$(ratio "$SECONDS_BEST" "$cli_seconds")
         window_verdict=$(verdict "$window_ratio" "$TARGET_WINDOW_RATIO")
         printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "window run" "$SECONDS_BEST" "$(mib "$PEAK_KIB")"
-        same_extract "the window" "$WORK/window_$size.txt" "$cli_extract"
+        same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
         printf '  %-24s %9s     target <= %s   %s\n' "window / cli" "$window_ratio" \
             "$TARGET_WINDOW_RATIO" "$window_verdict"
         [[ $window_verdict == met ]] || missed+=("window / cli on $size MiB")
     fi
-    rm -f "$log" "$WORK"/*_"$size".txt
+    rm -f "$log" "$WORK/c$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt
 done
 
 if [[ $have_window_bench == no ]]; then
