@@ -83,16 +83,19 @@ WORK="$(mktemp -d "${BENCH_TMPDIR:-${TMPDIR:-/tmp}}/logpellmark-bench.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 
 # measure NAME COMMAND...: runs COMMAND $RUNS times (output discarded, standard error kept
-# in $WORK/NAME.err), sets SECONDS_BEST to the fastest wall time and PEAK_KIB to the largest
-# peak resident set seen.
+# in $WORK/NAME.err), sets SECONDS_BEST to the fastest wall time, CPU_BEST to the least
+# processor time (user + system) and PEAK_KIB to the largest peak resident set seen.
+# Processor time says more than wall time when other work shares the machine.
 measure() {
-    local name="$1" run start end elapsed
+    local name="$1" run start end elapsed kib cpu
     shift
     SECONDS_BEST=""
+    CPU_BEST=""
     PEAK_KIB=0
     for ((run = 0; run < RUNS; run++)); do
         start=$EPOCHREALTIME
-        if ! /usr/bin/time -q -f %M -o "$WORK/$name.rss" "$@" >/dev/null 2>"$WORK/$name.err"; then
+        if ! /usr/bin/time -q -f '%M %U %S' -o "$WORK/$name.time" "$@" >/dev/null \
+                2>"$WORK/$name.err"; then
             cat "$WORK/$name.err" >&2
             die "$name failed: $*"
         fi
@@ -101,8 +104,10 @@ measure() {
         if [[ -z $SECONDS_BEST ]] || awk -v a="$elapsed" -v b="$SECONDS_BEST" 'BEGIN { exit !(a < b) }'; then
             SECONDS_BEST=$elapsed
         fi
-        local kib
-        kib=$(tail -n 1 "$WORK/$name.rss")
+        read -r kib cpu < <(tail -n 1 "$WORK/$name.time" | awk '{ printf "%d %.2f\n", $1, $2 + $3 }')
+        if [[ -z $CPU_BEST ]] || awk -v a="$cpu" -v b="$CPU_BEST" 'BEGIN { exit !(a < b) }'; then
+            CPU_BEST=$cpu
+        fi
         if ((kib > PEAK_KIB)); then PEAK_KIB=$kib; fi
     done
 }
@@ -147,7 +152,8 @@ for size in "${SIZES[@]}"; do
 
     measure wc wc -l "$log"
     wc_seconds=$SECONDS_BEST
-    printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "wc -l" "$wc_seconds" "$(mib "$PEAK_KIB")"
+    printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "wc -l" "$wc_seconds" "$CPU_BEST" \
+        "$(mib "$PEAK_KIB")"
 
     # Short extract names: the window's name box holds at most eight characters.
     measure cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
@@ -155,8 +161,9 @@ for size in "${SIZES[@]}"; do
     cli_kib=$PEAK_KIB
     cli_extract="$WORK/c$size.txt"
     [[ -f $cli_extract ]] || die "logpellmark-cli wrote no extract at $cli_extract"
-    printf '  %-24s %9.3f s   peak RSS %6s MiB   (%s)\n' "logpellmark-cli" "$cli_seconds" \
-        "$(mib "$cli_kib")" "$(tail -n 1 "$WORK/cli.err")"
+    printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "logpellmark-cli" "$cli_seconds" \
+        "$CPU_BEST" "$(mib "$cli_kib")"
+    printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/cli.err")"
 
     declare -A awk_seconds=()
     RUNS=$AWK_RUNS
@@ -164,8 +171,8 @@ for size in "${SIZES[@]}"; do
         measure "$awk_program" "$awk_program" -v search="$PATTERNS" \
             -v out="$WORK/${awk_program}_$size.txt" -f "$ROOT/bench/select.awk" "$log"
         awk_seconds[$awk_program]=$SECONDS_BEST
-        printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "$awk_program select.awk" "$SECONDS_BEST" \
-            "$(mib "$PEAK_KIB")"
+        printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "$awk_program select.awk" \
+            "$SECONDS_BEST" "$CPU_BEST" "$(mib "$PEAK_KIB")"
     done
     RUNS=$FAST_RUNS
 
@@ -196,7 +203,8 @@ for size in "${SIZES[@]}"; do
         measure window "$BIN/logpellmark-window-bench" --search "$PATTERNS" --name "w$size" "$log"
         window_ratio=$(ratio "$SECONDS_BEST" "$cli_seconds")
         window_verdict=$(verdict "$window_ratio" "$TARGET_WINDOW_RATIO")
-        printf '  %-24s %9.3f s   peak RSS %6s MiB\n' "window run" "$SECONDS_BEST" "$(mib "$PEAK_KIB")"
+        printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "window run" "$SECONDS_BEST" \
+            "$CPU_BEST" "$(mib "$PEAK_KIB")"
         same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
         printf '  %-24s %9s     target <= %s   %s\n' "window / cli" "$window_ratio" \
             "$TARGET_WINDOW_RATIO" "$window_verdict"
