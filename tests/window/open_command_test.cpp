@@ -207,6 +207,31 @@ TEST_F(OpenTest, MissingClipFailsIntoTheReport)
     expectPutBack();
 }
 
+TEST_F(OpenTest, PendingEventsAreHandledOnceBeforeTheRunOnlyWhenTheTextHoldsAComma)
+{
+    const struct {
+        const char* search;
+        bool handledDuringOpen;
+    } cases[] = {{"W1AW,K1ABC", true}, {"W1AW", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.search);
+        chooser->answer = writeFile("comma.txt", kW1awNewYear + kPosition);
+        auto* open = control<QPushButton>("CmdOpen");
+        auto* search = control<QLineEdit>("TxtCallsign");
+        search->clear();
+        QTest::keyClicks(search, row.search);
+        // Open is hidden only while the command is running.
+        bool handled = false, handledDuringOpen = false;
+        QTimer::singleShot(0, [&] {
+            handled = true;
+            handledDuringOpen = !open->isVisible();
+        });
+        open->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled; }));
+        EXPECT_EQ(handledDuringOpen, row.handledDuringOpen);
+    }
+}
+
 // Exit, by the button or by the title bar, while a run is copying: the run stops at its next
 // yield, the extract keeps whole records up to there, and the window goes.
 class ExitDuringRunTest : public OpenTest, public ::testing::WithParamInterface<const char*> {};
