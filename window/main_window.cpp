@@ -20,6 +20,7 @@
 #include "message_boxes.h"
 #include "twips.h"
 #include "viewer_launch.h"
+#include "window_icon.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ FrmTarn1::FrmTarn1(PlatformPieces pieces, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTarn1"));
     setWindowTitle(QLatin1String(kProgramTitle));
+    setWindowIcon(LogPellmarkIcon());
     createControls();
     createMenu();
     placeControls();
