@@ -56,7 +56,8 @@ std::string Slurp(const std::filesystem::path& path) {
 ChildOutcome RunChild(const ChildSetup& setup) {
     const std::filesystem::path outFile =
         setup.outputFile.empty() ? setup.folder / ".child-stdout" : setup.outputFile;
-    const std::filesystem::path errFile = setup.folder / ".child-stderr";
+    const std::filesystem::path errFile =
+        setup.errorFile.empty() ? setup.folder / ".child-stderr" : setup.errorFile;
     std::vector<std::string> arguments = setup.arguments;
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -88,8 +89,10 @@ ChildOutcome RunChild(const ChildSetup& setup) {
         outcome.out = Slurp(outFile);
         std::filesystem::remove(outFile);
     }
-    outcome.err = Slurp(errFile);
-    std::filesystem::remove(errFile);
+    if (setup.errorFile.empty()) {
+        outcome.err = Slurp(errFile);
+        std::filesystem::remove(errFile);
+    }
     outcome.peakKiB = usage.ru_maxrss;
     return outcome;
 }

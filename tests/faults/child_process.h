@@ -18,9 +18,11 @@ struct ChildSetup {
     int inputFd = -1;
     std::filesystem::path inputFile;
     // Standard output: an open descriptor (taken over), else this file, else a file in `folder`
-    // whose bytes come back in the outcome. Standard error always comes back.
+    // whose bytes come back in the outcome.
     int outputFd = -1;
     std::filesystem::path outputFile;
+    // Standard error: this file, else a file in `folder` whose bytes come back in the outcome.
+    std::filesystem::path errorFile;
     // Largest file the child may write (RLIMIT_FSIZE); writing past it fails with EFBIG.
     std::optional<unsigned long> fileSizeLimit;
     // Run as this user and group (needs root).
@@ -31,7 +33,7 @@ struct ChildOutcome {
     int exitStatus = -1;  // -1 when the child did not exit by itself
     int signal = 0;       // the signal that ended it, if one did
     std::string out;      // standard output, when it went to the file in `folder`
-    std::string err;
+    std::string err;      // standard error, when it went to the file in `folder`
     long peakKiB = 0;     // peak resident memory (ru_maxrss)
 };
 
