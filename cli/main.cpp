@@ -16,10 +16,22 @@
 #include "station_patterns.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #define LP_ISATTY _isatty
 #define LP_FILENO _fileno
+#ifdef __MINGW32__
+// The C runtime must not expand "*" in the arguments: a search pattern such as DL1* would
+// otherwise turn into the names of the files it happens to match.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
 #else
 #include <unistd.h>
 #define LP_ISATTY isatty
@@ -104,6 +116,30 @@ private:
     unsigned calls_ = 0;
 };
 
+// The file behind standard input, so that an extract named like it is refused as the log
+// itself; "-" when standard input is no file (a pipe or a console).
+std::filesystem::path StandardInputPath() {
+#ifdef _WIN32
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin)));
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return "-";
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()),
+                                             FILE_NAME_NORMALIZED);
+    if (length >= name.size()) {
+        name.resize(length);
+        length = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()),
+                                           FILE_NAME_NORMALIZED);
+    }
+    if (length == 0 || length >= name.size()) return "-";
+    name.resize(length);
+    // The answer comes as \\?\C:\...; messages read better with the plain drive path.
+    if (name.rfind(L"\\\\?\\", 0) == 0 && name.size() > 6 && name[5] == L':') name.erase(0, 4);
+    return name;
+#else
+    return std::filesystem::exists("/dev/stdin") ? "/dev/stdin" : "-";
+#endif
+}
+
 // The two texts the window's error report shows, one after the other.
 void ReportFailure(const Failure& failure, const CurrentLines& lines) {
     std::string text = "Error # ";
@@ -126,9 +162,7 @@ int Run(const Options& options) {
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
         request.logStream = stdin;
-        // Lets the engine see that an extract named like the file behind standard input
-        // would overwrite the log.
-        request.logPath = std::filesystem::exists("/dev/stdin") ? "/dev/stdin" : "-";
+        request.logPath = StandardInputPath();
     } else {
         request.logPath = options.log;
         request.outputFolder = std::filesystem::path(options.log).parent_path();

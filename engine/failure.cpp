@@ -52,7 +52,17 @@ Failure FailureFromErrno(int errnoValue, const std::string& path) {
     }
     case ENOTDIR: return Failure(ErrorNumber::PathNotFound, path);
     case EACCES:
-    case EPERM: return Failure(ErrorNumber::PermissionDenied, path);
+    case EPERM: {
+#ifdef _WIN32
+        // Windows refuses to open a folder as a file with "access denied"; it is the same
+        // mistake that gives "Path/File access error" elsewhere.
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            return Failure(ErrorNumber::PathFileAccessError, path);
+        }
+#endif
+        return Failure(ErrorNumber::PermissionDenied, path);
+    }
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:

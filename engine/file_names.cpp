@@ -1,16 +1,66 @@
 // Output name rules and the same-file test that keeps the extract off the log.
 #include "file_names.h"
 
+#include <array>
 #include <system_error>
 
 namespace logpellmark {
 
+namespace {
+
+char UpperAscii(char c) noexcept {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// Windows opens the device, not a file, for these names, whatever extension follows them
+// (and spaces before the extension do not help).
+bool IsReservedDeviceName(std::string_view name) noexcept {
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
+    for (const std::string_view device : kDevices) {
+        if (EqualsIgnoringCase(base, device)) return true;
+    }
+    if (base.size() == 4 && base[3] >= '1' && base[3] <= '9') {
+        const std::string_view stem = base.substr(0, 3);
+        return EqualsIgnoringCase(stem, "COM") || EqualsIgnoringCase(stem, "LPT");
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsBareWindowsFileName(std::string_view name) noexcept {
+    if (name.empty()) return false;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    if (name.find_first_of("<>:\"/\\|?*") != std::string_view::npos) return false;
+    // Windows drops a trailing dot or space from a file name; such a name is refused here even
+    // where ".txt" follows, so that the same names are good for the window and for Windows.
+    if (name.back() == '.' || name.back() == ' ') return false;
+    return !IsReservedDeviceName(name);
+}
+
 bool IsBareFileName(std::string_view name) noexcept {
+#ifdef _WIN32
+    return IsBareWindowsFileName(name);
+#else
     return !name.empty() &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+#endif
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
+    // libstdc++ compares the volume and file index on Windows, so this holds there too.
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
 }

@@ -6,10 +6,17 @@
 
 namespace logpellmark {
 
-// Yes for a bare file name: not empty, and no path separator ("/" or "\") and no NUL in it.
+// Yes for a bare file name that Windows also accepts: not empty; none of < > : " / \ | ? *
+// and no control character in it; no reserved device name (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9, in any case, alone or before an extension); no trailing dot or space.
+bool IsBareWindowsFileName(std::string_view name) noexcept;
+
+// Yes for a bare file name on this system: not empty, and no path separator ("/" or "\") and
+// no NUL in it; on Windows, the rules of IsBareWindowsFileName.
 bool IsBareFileName(std::string_view name) noexcept;
 
-// Yes when both paths lead to the same existing file, however they are spelled.
+// Yes when both paths lead to the same existing file, however they are spelled (on Windows
+// also in another letter case, or through a hard link).
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept;
 
 }  // namespace logpellmark

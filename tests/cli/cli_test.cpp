@@ -4,7 +4,17 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include "test_files.h"
 
@@ -15,94 +25,226 @@ using testing::Header;
 using testing::ReadFile;
 using testing::WriteFile;
 
+using Arguments = std::vector<std::string>;
+
 struct Outcome {
     int status;
     std::string out;
     std::string err;
 };
 
+#ifdef _WIN32
+
+// The companion lies beside this test wherever the two are run.
+std::filesystem::path Companion() {
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    return std::filesystem::path(self).parent_path() /
+           std::filesystem::path(LOGPELLMARK_CLI).filename();
+}
+
+// One word of a command line as the C runtime splits it: quoted, with the backslashes before
+// a quote doubled.
+std::wstring Quoted(const std::wstring& word) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+std::wstring Widened(const std::string& text) {
+    if (text.empty()) return {};
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                    wide.data(), static_cast<int>(wide.size())));
+    return wide;
+}
+
+// Starts the companion directly, without cmd.exe, whose own quoting rules would get in the way.
+int Execute(const std::filesystem::path& folder, const Arguments& arguments,
+            const std::filesystem::path& input) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE in = CreateFileW(input.c_str(), GENERIC_READ, share, &inherited, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = CreateFileW((folder / "stdout").c_str(), GENERIC_WRITE, share, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    HANDLE err = CreateFileW((folder / "stderr").c_str(), GENERIC_WRITE, share, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    const std::wstring program = Companion().wstring();
+    std::wstring commandLine = Quoted(program);
+    for (const auto& argument : arguments) commandLine += L" " + Quoted(Widened(argument));
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    DWORD status = static_cast<DWORD>(-1);
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       folder.c_str(), &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "cannot start " << Companion().string() << ": error " << GetLastError();
+    }
+    for (HANDLE handle : {in, out, err}) CloseHandle(handle);
+    return static_cast<int>(status);
+}
+
+#else
+
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int Execute(const std::filesystem::path& folder, const Arguments& arguments,
+            const std::filesystem::path& input) {
+    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(LOGPELLMARK_CLI);
+    for (const auto& argument : arguments) command += " " + Quoted(argument);
+    command += " < " + Quoted(input.string()) + " > stdout 2> stderr";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+#endif
+
+// Messages go to a text stream, which ends lines in CR LF on Windows; compare them as lines.
+std::string MessageLines(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
+// A path as the companion writes it in its messages, with this system's separator.
+std::string Native(const std::string& path) {
+    return std::filesystem::path(path).make_preferred().string();
+}
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFile(folder_ / "log.txt", kLog);
+        // A file whose name a search pattern matches: the pattern must reach the companion
+        // as typed, not as the names of matching files.
+        WriteFile(folder_ / "DL1ABC-9.txt", "not a log");
     }
 
-    // Runs the companion in the test folder with `arguments` (shell words) and `input`
-    // on standard input.
-    Outcome Run(const std::string& arguments, const std::string& input = "") {
+    // Runs the companion in the test folder with `input` on standard input.
+    Outcome Run(const Arguments& arguments, const std::string& input = "") {
         WriteFile(folder_ / "stdin", input);
-        const std::string command = "cd '" + folder_.path().string() + "' && '" LOGPELLMARK_CLI "' " +
-                                    arguments + " < stdin > stdout 2> stderr";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(folder_ / "stdout"),
-                ReadFile(folder_ / "stderr")};
+        return RunReading(arguments, "stdin");
+    }
+
+    // Runs the companion in the test folder with the file `input` (in that folder) on
+    // standard input.
+    Outcome RunReading(const Arguments& arguments, const std::string& input) {
+        const int status = Execute(folder_.path(), arguments, folder_ / input);
+        return {status, ReadFile(folder_ / "stdout"), MessageLines(ReadFile(folder_ / "stderr"))};
     }
 
     const std::string h1 = Header("45123.5123456789", "DL1ABC-9*");
     const std::string h2 = Header("45124.2500000000", "G4XYZ");
     const std::string h3 = Header("45126.7500000000", "DL1ABC");
-    const std::string kLog = h1 + "\r\n!5130.00N/00700.00E-\r\n" + h2 + "\r\n=5130.00N\r\n" + h3 +
+    // Every line ending, and a 0x1A byte that a text-mode read on Windows takes for the end.
+    const std::string kLog = h1 + "\r\n!5130.00N/00700.00E-\x1A\r\n" + h2 + "\r\n=5130.00N\r" + h3 +
                              "\n`mic-e\n";
-    const std::string kBoth = "45123.5123456789\xFEstart\r\n" + h1 + "\r\n!5130.00N/00700.00E-\r\n" +
-                              h3 + "\r\n`mic-e\r\n";
+    const std::string kBoth = "45123.5123456789\xFEstart\r\n" + h1 +
+                              "\r\n!5130.00N/00700.00E-\x1A\r\n" + h3 + "\r\n`mic-e\r\n";
     testing::TempFolder folder_;
 };
 
 TEST_F(CliTest, WritesTheExtractBesideTheLog) {
     std::filesystem::create_directory(folder_ / "logs");
     WriteFile(folder_ / "logs" / "day.txt", kLog);
-    const Outcome outcome = Run("-s 'dl1abc*' logs/day.txt");
+    const Outcome outcome = Run({"-s", "dl1abc*", "logs/day.txt"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(ReadFile(folder_ / "logs" / "Select.txt"), kBoth);
-    EXPECT_EQ(outcome.err, "Copied 2 records to logs/Select.txt\n");
+    EXPECT_EQ(outcome.err, "Copied 2 records to " + Native("logs/Select.txt") + "\n");
     EXPECT_EQ(outcome.out, "");
+
+    // However the log's path is spelled, the extract lands in its folder.
+    const std::filesystem::path absolute = std::filesystem::absolute(folder_ / "logs" / "day.txt");
+    std::vector<std::string> spellings = {absolute.string()};
+#ifdef _WIN32
+    spellings.push_back("logs\\day.txt");
+    spellings.push_back(absolute.generic_string());  // C:/... with forward slashes
+#endif
+    for (const auto& log : spellings) {
+        std::filesystem::remove(folder_ / "logs" / "Select.txt");
+        EXPECT_EQ(Run({"-s", "DL1ABC*", "-q", log}).status, 0) << log;
+        EXPECT_EQ(ReadFile(folder_ / "logs" / "Select.txt"), kBoth) << log;
+    }
 }
 
 TEST_F(CliTest, OptionsChooseNameOutputAndStartDay) {
     const struct {
-        const char* arguments;
+        Arguments arguments;
         const char* file;  // where the extract lands
         std::string extract;
     } cases[] = {
-        {"-s DL1ABC* -n Mine log.txt", "Mine.txt", kBoth},
-        {"--search=DL1ABC* --output out/x.log log.txt", "out/x.log", kBoth},
-        {"-s DL1ABC* -d 2023-07-18 log.txt", "Select.txt",
+        {{"-s", "DL1ABC*", "-n", "Mine", "log.txt"}, "Mine.txt", kBoth},
+        {{"--search=DL1ABC*", "--output", "out/x.log", "log.txt"}, "out/x.log", kBoth},
+        {{"-s", "DL1ABC*", "-d", "2023-07-18", "log.txt"}, "Select.txt",
          "45126.7500000000\xFEstart\r\n" + h3 + "\r\n`mic-e\r\n"},
-        {"-s DL1ABC*,G4XYZ --since 2023-07-17 -q log.txt", "Select.txt",
+        {{"-s", "DL1ABC*,G4XYZ", "--since", "2023-07-17", "-q", "log.txt"}, "Select.txt",
          "45124.2500000000\xFEstart\r\n" + h2 + "\r\n=5130.00N\r\n" + h3 + "\r\n`mic-e\r\n"},
     };
     std::filesystem::create_directory(folder_ / "out");
     for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.arguments);
         std::filesystem::remove(folder_ / c.file);
         const Outcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.status, 0) << c.arguments << "\n" << outcome.err;
-        EXPECT_EQ(ReadFile(folder_ / c.file), c.extract) << c.arguments;
+        EXPECT_EQ(outcome.status, 0) << shown << "\n" << outcome.err;
+        EXPECT_EQ(ReadFile(folder_ / c.file), c.extract) << shown;
     }
-    EXPECT_EQ(Run("-s G4XYZ -q log.txt").err, "");
+    EXPECT_EQ(Run({"-s", "G4XYZ", "-q", "log.txt"}).err, "");
 }
 
 TEST_F(CliTest, NothingMatchedLeavesAnyOldFileAlone) {
     WriteFile(folder_ / "Select.txt", "old");
-    const Outcome outcome = Run("-s NOBODY log.txt");
+    const Outcome outcome = Run({"-s", "NOBODY", "log.txt"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "No record matched; no file was written.\n");
     EXPECT_EQ(ReadFile(folder_ / "Select.txt"), "old");
 }
 
 TEST_F(CliTest, ReadsStandardInputAndWritesStandardOutput) {
-    Outcome outcome = Run("-s DL1ABC* -o - -", kLog);
+    Outcome outcome = Run({"-s", "DL1ABC*", "-o", "-", "-"}, kLog);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, kBoth);
     EXPECT_EQ(outcome.err, "Copied 2 records to standard output\n");
 
-    outcome = Run("-s DL1ABC* -n FromPipe -", kLog);
+    outcome = Run({"-s", "DL1ABC*", "-n", "FromPipe", "-"}, kLog);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(ReadFile(folder_ / "FromPipe.txt"), kBoth);
+
+    // The file behind standard input is the log: an extract of its name would overwrite it.
+    outcome = RunReading({"-s", "DL1ABC*", "-n", "log", "-"}, "log.txt");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')),
+              "Error #  75 was generated by logpellmark");
+    EXPECT_EQ(ReadFile(folder_ / "log.txt"), kLog);
 }
 
 TEST_F(CliTest, FailureShowsBothReportTextsAndKeepsWhatWasWritten) {
     WriteFile(folder_ / "bad.txt", kLog + "45127 no route here\r\n!x\r\n");
-    const Outcome outcome = Run("-s DL1ABC* bad.txt");
+    const Outcome outcome = Run({"-s", "DL1ABC*", "bad.txt"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "Error #  5 was generated by logpellmark\n"
@@ -114,38 +256,56 @@ TEST_F(CliTest, FailureShowsBothReportTextsAndKeepsWhatWasWritten) {
 
 TEST_F(CliTest, FailuresExitWithOne) {
     const struct {
-        const char* arguments;
+        Arguments arguments;
         const char* firstLine;
     } cases[] = {
-        {"-s X missing.txt", "Error #  53 was generated by logpellmark"},
-        {"-s DL1ABC* -d 2023-02-30 log.txt", "Error #  13 was generated by logpellmark"},
-        {"-s DL1ABC* -n log log.txt", "Error #  75 was generated by logpellmark"},
-        {"-s DL1ABC* -n a/b log.txt", "Error #  52 was generated by logpellmark"},
-        {"-s DL1ABC* -o /dev/full log.txt", "Error #  61 was generated by logpellmark"},
+        {{"-s", "X", "missing.txt"}, "Error #  53 was generated by logpellmark"},
+        {{"-s", "DL1ABC*", "-d", "2023-02-30", "log.txt"}, "Error #  13 was generated by logpellmark"},
+        {{"-s", "DL1ABC*", "-n", "log", "log.txt"}, "Error #  75 was generated by logpellmark"},
+        {{"-s", "DL1ABC*", "-n", "a/b", "log.txt"}, "Error #  52 was generated by logpellmark"},
+#ifdef _WIN32
+        // Names Windows refuses, and the log's own name in another letter case.
+        {{"-s", "DL1ABC*", "-n", "CON", "log.txt"}, "Error #  52 was generated by logpellmark"},
+        {{"-s", "DL1ABC*", "-n", "a?b", "log.txt"}, "Error #  52 was generated by logpellmark"},
+        {{"-s", "DL1ABC*", "-o", "bad|name.txt", "log.txt"}, "Error #  52 was generated by logpellmark"},
+        {{"-s", "DL1ABC*", "-n", "LOG", "log.txt"}, "Error #  75 was generated by logpellmark"},
+#else
+        {{"-s", "DL1ABC*", "-o", "/dev/full", "log.txt"}, "Error #  61 was generated by logpellmark"},
+#endif
     };
     for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.arguments);
         const Outcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.status, 1) << c.arguments;
-        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.firstLine) << c.arguments;
+        EXPECT_EQ(outcome.status, 1) << shown;
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.firstLine) << shown;
     }
     EXPECT_EQ(ReadFile(folder_ / "log.txt"), kLog);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Select.txt"));
 }
 
 TEST_F(CliTest, BadUsageExitsWithTwoAndShowsUsage) {
-    for (const char* arguments : {"log.txt", "-s X", "-s X -n a -o b log.txt", "--bogus -s X log.txt",
-                                  "-s X log.txt extra.txt", "-s"}) {
+    const Arguments cases[] = {
+        {"log.txt"},
+        {"-s", "X"},
+        {"-s", "X", "-n", "a", "-o", "b", "log.txt"},
+        {"--bogus", "-s", "X", "log.txt"},
+        {"-s", "X", "log.txt", "extra.txt"},
+        {"-s"},
+    };
+    for (const auto& arguments : cases) {
         const Outcome outcome = Run(arguments);
-        EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_NE(outcome.err.find("Usage: logpellmark-cli"), std::string::npos) << arguments;
+        EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(arguments);
+        EXPECT_NE(outcome.err.find("Usage: logpellmark-cli"), std::string::npos)
+            << ::testing::PrintToString(arguments);
     }
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Select.txt"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-    const Outcome help = Run("--help");
+    const Outcome help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--since"), std::string::npos);
-    const Outcome version = Run("--version");
+    const Outcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("logpellmark-cli ", 0), 0u);
 }

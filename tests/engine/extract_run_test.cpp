@@ -8,6 +8,7 @@
 
 #include "extract_run.h"
 #include "failure.h"
+#include "file_names.h"
 #include "test_files.h"
 
 namespace logpellmark {
@@ -272,21 +273,80 @@ TEST_F(ExtractRunTest, RefusesAnOutputNameThatIsNoBareFileName) {
         name_ = name;
         EXPECT_EQ(RunFailing(Request("W1AW")), 52) << name;
     }
+#ifdef _WIN32
+    // Names Windows refuses are refused before anything is opened, with the same error.
+    for (const char* name : {"CON", "nul", "Com1.log", "a<b", "a:b", "a?b", "a*", "a.", "a "}) {
+        name_ = name;
+        EXPECT_EQ(RunFailing(Request("W1AW")), 52) << name;
+    }
+#endif
     EXPECT_TRUE(std::filesystem::is_empty(folder_ / "sub"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 2);
     EXPECT_EQ(ReadFile(logPath()), log);
+}
+
+TEST(IsBareWindowsFileName, RefusesWhatWindowsRefuses) {
+    const struct {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"Select", true},
+        {"DL1ABC-9", true},
+        {"log.2024", true},
+        {"\xE4\xF6\xFC", true},  // high bytes of the ANSI code page are letters there
+        {"CONSOLE", true},           // a device name only when it stands alone
+        {"COM10", true},
+        {"LPT", true},
+        {"xNUL", true},
+        {"", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"C:x", false},
+        {"a\"b", false},
+        {"a|b", false},
+        {"a?b", false},
+        {"a*", false},
+        {"tab\there", false},
+        {std::string("a\0b", 3), false},
+        {"ends.", false},
+        {"ends ", false},
+        {"CON", false},
+        {"con", false},
+        {"Prn", false},
+        {"AUX", false},
+        {"NUL.txt", false},  // reserved with any extension
+        {"nul .txt", false},
+        {"COM1", false},
+        {"com9.log", false},
+        {"LPT1", false},
+        {"lpt9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsBareWindowsFileName(c.name), c.accepted) << '"' << c.name << '"';
+    }
 }
 
 // Regression: naming the extract like the log truncated the log before it was read.
 TEST_F(ExtractRunTest, NeverWritesOverTheLogBeingRead) {
     const std::string log = Lines({Header("45123.5000000000", "W1AW"), "!x"});
     WriteFile(logPath(), log);
-    std::filesystem::create_symlink(logPath(), folder_ / "link.txt");
 
     name_ = "log";
     EXPECT_EQ(RunFailing(Request("W1AW")), 75);
 
+#ifdef _WIN32
+    // Symbolic links need privileges on Windows; there the name in another case reaches the log.
+    name_ = "LOG";
+    EXPECT_EQ(RunFailing(Request("W1AW")), 75);
+#else
+    std::filesystem::create_symlink(logPath(), folder_ / "link.txt");
     name_ = "link";  // the same file under another name
+    EXPECT_EQ(RunFailing(Request("W1AW")), 75);
+#endif
+    std::filesystem::create_hard_link(logPath(), folder_ / "hard.txt");
+    name_ = "hard";
     EXPECT_EQ(RunFailing(Request("W1AW")), 75);
 
     ExtractRequest request = Request("W1AW");
