@@ -59,6 +59,10 @@ ChildOutcome RunChild(const ChildSetup& setup) {
     const std::filesystem::path errFile =
         setup.errorFile.empty() ? setup.folder / ".child-stderr" : setup.errorFile;
     std::vector<std::string> arguments = setup.arguments;
+    const std::filesystem::path peakFile = setup.folder / ".child-peak";
+    if (setup.measurePeak) {
+        arguments.insert(arguments.begin(), {LOGPELLMARK_PEAK_MEMORY, peakFile.string()});
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -78,9 +82,8 @@ ChildOutcome RunChild(const ChildSetup& setup) {
     if (setup.inputFd >= 0) close(setup.inputFd);
     if (setup.outputFd >= 0) close(setup.outputFd);
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0) {
-        if (errno != EINTR) throw std::runtime_error("wait4 failed");
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
     ChildOutcome outcome;
     if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
@@ -93,7 +96,10 @@ ChildOutcome RunChild(const ChildSetup& setup) {
         outcome.err = Slurp(errFile);
         std::filesystem::remove(errFile);
     }
-    outcome.peakKiB = usage.ru_maxrss;
+    if (setup.measurePeak) {
+        std::ifstream(peakFile) >> outcome.peakKiB;
+        std::filesystem::remove(peakFile);
+    }
     return outcome;
 }
 

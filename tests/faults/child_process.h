@@ -27,6 +27,8 @@ struct ChildSetup {
     std::optional<unsigned long> fileSizeLimit;
     // Run as this user and group (needs root).
     std::optional<uid_t> user;
+    // Measure the program's peak memory on its own, through the peak_memory program.
+    bool measurePeak = false;
 };
 
 struct ChildOutcome {
@@ -34,7 +36,7 @@ struct ChildOutcome {
     int signal = 0;       // the signal that ended it, if one did
     std::string out;      // standard output, when it went to the file in `folder`
     std::string err;      // standard error, when it went to the file in `folder`
-    long peakKiB = 0;     // peak resident memory (ru_maxrss)
+    long peakKiB = 0;     // peak resident memory (ru_maxrss), when measured
 };
 
 ChildOutcome RunChild(const ChildSetup& setup);

@@ -1,5 +1,6 @@
-// Memory and yields: a single 200 MiB line costs about its own size, the run's peak memory does
-// not grow with the log's size, and the yield hook is reached once per considered record.
+// Memory and yields: a single 200 MiB line costs no more than the two copies of it that are kept,
+// the run's peak memory does not grow with the log's size, and the yield hook is reached once
+// per considered record.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,9 +47,11 @@ void WriteLongLine(const fs::path& path, const std::string& head, std::uintmax_t
 constexpr std::uintmax_t kLineSize = 200u << 20;
 constexpr long kLineBoundKiB = static_cast<long>(kLineSize / 1024 * 5 / 2);
 
-TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedWithinTwiceItsSize) {
+TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedHoldingAtMostTwoCopiesOfIt) {
     WriteLongLine(folder_ / "log.txt", Header("45123.5123456789", "W1AW").substr(0, 32), kLineSize);
-    const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"});
+    ChildSetup setup;
+    setup.measurePeak = true;
+    const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"}, setup);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.err, "No record matched; no file was written.\n");
     EXPECT_FALSE(fs::exists(folder_ / "Select.txt"));
@@ -59,10 +62,11 @@ TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedWithinTwiceItsSize) {
 
 // Held back: the error report is built as one string holding the whole line, a third copy
 // (about 3 times the line at the peak). Enable once the report is written out piece by piece.
-TEST_F(CliFaultTest, DISABLED_MalformedHeaderOf200MiBIsReportedWithinTwiceItsSize) {
+TEST_F(CliFaultTest, DISABLED_MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt) {
     WriteLongLine(folder_ / "log.txt", "4", kLineSize);
     ChildSetup setup;
     setup.errorFile = folder_ / "told";
+    setup.measurePeak = true;
     const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"}, setup);
     EXPECT_EQ(outcome.exitStatus, 1);
     // The report shows the whole line: "4" and the NULs after it.
@@ -101,7 +105,9 @@ TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
             std::ofstream out(folder_ / "log.txt", std::ios::binary | std::ios::trunc);
             for (std::size_t i = 0; i < size.blocks; ++i) out << block;
         }
-        const ChildOutcome outcome = Cli({"-s", Records::kSearch, "log.txt"});
+        ChildSetup setup;
+        setup.measurePeak = true;
+        const ChildOutcome outcome = Cli({"-s", Records::kSearch, "log.txt"}, setup);
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_EQ(outcome.err, "Copied " + std::to_string(size.blocks) + " records to Select.txt\n");
         EXPECT_EQ(fs::file_size(folder_ / "Select.txt"), 24 + size.blocks * Records::kRecordSize);
