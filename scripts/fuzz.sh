@@ -37,12 +37,20 @@ else
     echo "== Fuzzing the extract run until stopped (Ctrl-C)"
 fi
 
+# A bounded run (as the test command makes) prints only the summary, or the end of the log when
+# the fuzzer finds something; an open-ended run shows libFuzzer's progress as it goes.
 status=0
-TMPDIR="$work" build-fuzz/extract_fuzzer "${options[@]}" "$work/corpus" 2>&1 | tee "$work/fuzz.log" ||
-    status=$?
+if [ -n "$seconds" ]; then
+    TMPDIR="$work" build-fuzz/extract_fuzzer "${options[@]}" "$work/corpus" >"$work/fuzz.log" 2>&1 ||
+        status=$?
+    [ "$status" -eq 0 ] || tail -n 60 "$work/fuzz.log"
+else
+    TMPDIR="$work" build-fuzz/extract_fuzzer "${options[@]}" "$work/corpus" 2>&1 | tee "$work/fuzz.log" ||
+        status=$?
+fi
 echo "== Fuzzing summary"
 grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$work/fuzz.log" || true
 if [ "$status" -ne 0 ]; then
-    echo "The fuzzer found a failing input (exit status $status); see build-fuzz/crashes/." >&2
+    echo "The fuzzer found a failing input (exit status $status); it is kept in build-fuzz/crashes/." >&2
 fi
 exit "$status"
