@@ -2,6 +2,7 @@
 #include "file_names.h"
 
 #include <array>
+#include <iterator>
 #include <system_error>
 
 namespace logpellmark {
@@ -56,6 +57,18 @@ bool IsBareFileName(std::string_view name) noexcept {
 #else
     return !name.empty() &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+#endif
+}
+
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) noexcept {
+#ifdef _WIN32
+    wchar_t wideMode[8] = {};
+    for (std::size_t i = 0; i + 1 < std::size(wideMode) && mode[i] != '\0'; ++i) {
+        wideMode[i] = static_cast<wchar_t>(mode[i]);
+    }
+    return _wfopen(path.c_str(), wideMode);
+#else
+    return std::fopen(path.c_str(), mode);
 #endif
 }
 

@@ -1,6 +1,8 @@
-// Which output names the extract may be given, and whether two paths name one file.
+// Which output names the extract may be given, how a path is opened, and whether two paths
+// name one file.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -14,6 +16,12 @@ bool IsBareWindowsFileName(std::string_view name) noexcept;
 // Yes for a bare file name on this system: not empty, and no path separator ("/" or "\") and
 // no NUL in it; on Windows, the rules of IsBareWindowsFileName.
 bool IsBareFileName(std::string_view name) noexcept;
+
+// Opens the file at `path` as std::fopen does with `mode` ("rb", "wb"); null, with errno set,
+// when it cannot. On Windows the name reaches the system in wide characters: the narrow form
+// that path::string() gives there is UTF-8, which fopen would take for the ANSI code page, so a
+// folder such as "Jürgen" would not be found.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) noexcept;
 
 // Yes when both paths lead to the same existing file, however they are spelled (on Windows
 // also in another letter case, or through a hard link).

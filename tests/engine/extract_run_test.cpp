@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -354,6 +355,31 @@ TEST_F(ExtractRunTest, NeverWritesOverTheLogBeingRead) {
     EXPECT_EQ(RunFailing(request), 75);
 
     EXPECT_EQ(ReadFile(logPath()), log);
+}
+
+// On Windows the narrow form of a path is UTF-8 while fopen reads the ANSI code page: a name
+// outside ASCII must still reach its file, in binary mode.
+TEST(OpenFile, ReachesNamesOutsideAscii) {
+    testing::TempFolder folder;
+    const std::filesystem::path log =
+        folder.path() / std::filesystem::path(u8"J\u00FCrgen") / "log.txt";
+    std::filesystem::create_directory(log.parent_path());
+    std::FILE* out = OpenFile(log, "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("a\r\n\x1A" "b\n", out);
+    std::fclose(out);
+    EXPECT_EQ(ReadFile(log), "a\r\n\x1A" "b\n");
+
+    std::FILE* in = OpenFile(log, "rb");
+    ASSERT_NE(in, nullptr);
+    char bytes[16] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, in), 6u);
+    std::fclose(in);
+    EXPECT_EQ(std::string(bytes, 6), "a\r\n\x1A" "b\n");
+
+    errno = 0;
+    EXPECT_EQ(OpenFile(log.parent_path() / "missing.txt", "rb"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(ExtractRunTest, ReportsFilesThatCannotBeOpened) {
