@@ -53,7 +53,7 @@ void Require(bool holds, const std::string& what) {
 struct Settings {
     std::string search;
     std::optional<long> startDay;
-    std::string switchAnswers;  // empty: the switch is left unset
+    std::string switchAnswers;    // empty: the switch is left unset
     std::uint64_t stopAfter = 0;  // 0: never asked to stop
     std::optional<std::size_t> boundaryShift;
 };
@@ -87,7 +87,8 @@ Settings ParseSettings(std::string_view line) {
         settings.stopAfter = static_cast<std::uint64_t>(std::max(0LL, LeadingNumber(fields[3])));
     }
     if (fields.size() > 4 && !fields[4].empty()) {
-        settings.boundaryShift = static_cast<std::size_t>(std::llabs(LeadingNumber(fields[4])) % 4096);
+        settings.boundaryShift =
+            static_cast<std::size_t>(std::llabs(LeadingNumber(fields[4])) % 4096);
     }
     return settings;
 }
@@ -121,7 +122,9 @@ Lines SplitLines(std::string_view bytes) {
         while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
         lines.text.push_back(bytes.substr(start, i - start));
         lines.start.push_back(start);
-        if (i < bytes.size()) i += (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        if (i < bytes.size()) {
+            i += (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        }
     }
     return lines;
 }
@@ -141,7 +144,8 @@ std::optional<std::string_view> Station(std::string_view header) {
 }
 
 bool IsConsidered(std::string_view information) {
-    return !information.empty() && std::string_view("!=$_`'").find(information[0]) != std::string_view::npos;
+    return !information.empty() &&
+           std::string_view("!=$_`'").find(information[0]) != std::string_view::npos;
 }
 
 // The whole days of the day field. A record is older than day S exactly when these are below S,
@@ -166,7 +170,8 @@ std::vector<std::string_view> Patterns(std::string_view search) {
     std::vector<std::string_view> patterns;
     for (std::size_t from = 0;;) {
         const std::size_t comma = search.find(',', from);
-        patterns.push_back(search.substr(from, comma == std::string_view::npos ? comma : comma - from));
+        patterns.push_back(
+            search.substr(from, comma == std::string_view::npos ? comma : comma - from));
         if (comma == std::string_view::npos) return patterns;
         from = comma + 1;
     }
@@ -191,7 +196,7 @@ struct Expected {
     bool stopped = false;
     std::uint64_t yields = 0;
     std::size_t switchQuestions = 0;
-    std::size_t lastHeader = kNone;   // the lines the run read last in each role
+    std::size_t lastHeader = kNone;  // the lines the run read last in each role
     std::size_t lastInformation = kNone;
 };
 
@@ -277,13 +282,16 @@ std::optional<std::string> TakeFile(const fs::path& path) {
     return bytes;
 }
 
-void RunReal(const fs::path& log, const fs::path& folder, const Settings& settings, Observed& seen) {
+void RunReal(const fs::path& log, const fs::path& folder, const Settings& settings,
+             Observed& seen) {
     ExtractRequest request;
     request.logPath = log;
     request.patterns = SplitSearchString(settings.search);
     request.startDay = settings.startDay;
     if (!settings.switchAnswers.empty()) {
-        request.startDaySwitch = [&] { return SwitchAnswer(settings.switchAnswers, seen.switchQuestions++); };
+        request.startDaySwitch = [&] {
+            return SwitchAnswer(settings.switchAnswers, seen.switchQuestions++);
+        };
     }
     request.outputName = [&] {
         ++seen.nameQuestions;
@@ -306,13 +314,16 @@ std::string Shown(const std::optional<std::string>& extract) {
     return extract ? "\"" + *extract + "\"" : std::string("(no file)");
 }
 
-void CheckRun(const Lines& lines, const Expected& expected,
-              const Observed& seen, const fs::path& folder) {
+void CheckRun(const Lines& lines, const Expected& expected, const Observed& seen,
+              const fs::path& folder) {
     if (expected.failedAt == kNone) {
-        Require(!seen.failure, "the run failed (" + (seen.failure ? seen.failure->description() : "") +
+        Require(!seen.failure, "the run failed (" +
+                                   (seen.failure ? seen.failure->description() : "") +
                                    ") on a log without a malformed header");
-        Require(seen.result.recordsCopied == expected.copied.size(), "wrong count of copied records");
-        Require(seen.result.stopped == expected.stopped, "stopped where it should not, or the reverse");
+        Require(seen.result.recordsCopied == expected.copied.size(),
+                "wrong count of copied records");
+        Require(seen.result.stopped == expected.stopped,
+                "stopped where it should not, or the reverse");
         Require(seen.result.extractPath ==
                     (expected.copied.empty() ? fs::path() : folder / "Select.txt"),
                 "wrong extract path in the result");
@@ -325,9 +336,10 @@ void CheckRun(const Lines& lines, const Expected& expected,
                     seen.failure->description());
     }
     const std::optional<std::string> extract = ExtractOf(lines, expected.copied);
-    Require(seen.extract == extract, "extract " + Shown(seen.extract) + ", expected " + Shown(extract));
-    Require(seen.yields == expected.yields, "yields " + std::to_string(seen.yields) + ", expected " +
-                                                std::to_string(expected.yields));
+    Require(seen.extract == extract,
+            "extract " + Shown(seen.extract) + ", expected " + Shown(extract));
+    Require(seen.yields == expected.yields, "yields " + std::to_string(seen.yields) +
+                                                ", expected " + std::to_string(expected.yields));
     Require(seen.switchQuestions == expected.switchQuestions,
             "the switch was not asked once per matching record");
     Require(seen.nameQuestions == (expected.copied.empty() ? 0 : 1),
@@ -352,7 +364,8 @@ void CheckLineReader(const fs::path& log, std::size_t skip, std::size_t bytes, c
         LineReader reader(file, log.string(), blockSize);
         for (std::uint64_t n = 1; n <= lines.text.size(); ++n) {
             Require(!reader.AtEnd(), "line reader ended early, at line " + std::to_string(n));
-            Require(reader.NextLine() == lines.text[n - 1], "line reader: line " + std::to_string(n) + " differs");
+            Require(reader.NextLine() == lines.text[n - 1],
+                    "line reader: line " + std::to_string(n) + " differs");
             reader.AtEnd();  // may read, and move the lines kept
             Require(reader.LinesRead() == n, "line reader: wrong line count");
             Require(reader.RecentLine(n) == lines.text[n - 1], "line reader lost the last line");
@@ -391,7 +404,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settingsEnd == std::string_view::npos ? std::string_view() : input.substr(settingsEnd + 1);
 
     std::string log;
-    if (settings.boundaryShift) log = Filler(LineReader::kDefaultBlockSize - *settings.boundaryShift);
+    if (settings.boundaryShift) {
+        log = Filler(LineReader::kDefaultBlockSize - *settings.boundaryShift);
+    }
     const std::size_t fillerLength = log.size();
     log.append(logPart);
 
@@ -413,11 +428,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Observed cut;
         RunReal(cutPath, folder, settings, cut);
         Require(!cut.failure, "the run over the log cut before the failing line failed");
-        Require(cut.extract == seen.extract, "after the failure the extract " + Shown(seen.extract) +
-                                                 " differs from the cut log's " + Shown(cut.extract));
+        Require(cut.extract == seen.extract,
+                "after the failure the extract " + Shown(seen.extract) +
+                    " differs from the cut log's " + Shown(cut.extract));
     }
 
     const Lines logLines = fillerLength == 0 ? lines : SplitLines(logPart);
-    CheckLineReader(logPath, fillerLength, logPart.size(), logLines, 16 + (size * 31 + settingsEnd) % 64);
+    CheckLineReader(logPath, fillerLength, logPart.size(), logLines,
+                    16 + (size * 31 + settingsEnd) % 64);
     return 0;
 }

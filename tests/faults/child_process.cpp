@@ -1,7 +1,6 @@
 // Child processes for the fault tests: fork, set up streams, limits and user, exec, wait4.
 #include "child_process.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -9,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>

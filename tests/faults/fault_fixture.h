@@ -44,8 +44,9 @@ struct NumberedRecords {
     static std::string HeaderOf(std::size_t i) {
         std::string number = std::to_string(i);
         number.insert(0, 10 - std::min<std::size_t>(number.size(), 10), '0');
-        std::string line = Header("45123." + number, Wanted(i) ? "DL1ABC-9" : "G4XYZ-" + std::to_string(i % 10),
-                                  "APU25N,WIDE2-2,qAR,DB0ABC:");
+        std::string line =
+            Header("45123." + number, Wanted(i) ? "DL1ABC-9" : "G4XYZ-" + std::to_string(i % 10),
+                   "APU25N,WIDE2-2,qAR,DB0ABC:");
         line.resize(kRecordSize / 2 - 2, '-');
         return line;
     }
@@ -56,7 +57,8 @@ struct NumberedRecords {
     }
 
     // Records first .. first + count - 1, each line ending in `ending`.
-    static std::string Log(std::size_t first, std::size_t count, const std::string& ending = "\r\n") {
+    static std::string Log(std::size_t first, std::size_t count,
+                           const std::string& ending = "\r\n") {
         std::string log;
         log.reserve(count * kRecordSize);
         for (std::size_t i = first; i < first + count; ++i) {

@@ -97,7 +97,8 @@ TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
     const struct {
         const char* name;
         std::size_t blocks;
-    } sizes[] = {{"10 MiB", 10u * (1u << 20) / block.size()}, {"200 MiB", 200u * (1u << 20) / block.size()}};
+    } sizes[] = {{"10 MiB", 10u * (1u << 20) / block.size()},
+                 {"200 MiB", 200u * (1u << 20) / block.size()}};
     std::vector<long> peaks;
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.name);
@@ -109,7 +110,8 @@ TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
         setup.measurePeak = true;
         const ChildOutcome outcome = Cli({"-s", Records::kSearch, "log.txt"}, setup);
         EXPECT_EQ(outcome.exitStatus, 0);
-        EXPECT_EQ(outcome.err, "Copied " + std::to_string(size.blocks) + " records to Select.txt\n");
+        EXPECT_EQ(outcome.err,
+                  "Copied " + std::to_string(size.blocks) + " records to Select.txt\n");
         EXPECT_EQ(fs::file_size(folder_ / "Select.txt"), 24 + size.blocks * Records::kRecordSize);
         peaks.push_back(outcome.peakKiB);
         std::printf("peak memory on the %s log: %ld KiB\n", size.name, outcome.peakKiB);
@@ -127,8 +129,8 @@ TEST(YieldTest, HookIsReachedOncePerConsideredRecord) {
     std::uint64_t wanted = 0;
     for (std::size_t i = 0; i < 40000; ++i) {
         switch (i % 5) {
-        case 0:  // wanted
-        case 1:  // considered, not wanted
+        case 0:
+        case 1:  // considered; wanted or not by its station
             log += Records::Log(i, 1);
             expected.push_back(log.size());
             wanted += Records::Wanted(i) ? 1 : 0;

@@ -49,7 +49,7 @@ protected:
             EXPECT_EQ(Listing(folder.path()), before);
             for (const char* sub : {"sub", "ro"}) {
                 if (fs::is_directory(folder / sub)) {
-                    EXPECT_EQ(Listing(folder / sub), std::vector<std::string>{"log.txt"});
+                    EXPECT_EQ(Listing(folder / sub), std::vector<std::string>{"log.txt"}) << sub;
                 }
             }
         }
@@ -69,9 +69,10 @@ TEST_F(OpenFaultTest, FilesThatCannotBeOpenedOrNamedAreReportedAndNothingIsWritt
          Report(53, "File not found: missing.txt")},
         {"log's folder does not exist", nothing, {"-s", "W1AW", "nofolder/log.txt"}, "",
          Report(76, "Path not found: nofolder/log.txt")},
-        {"log is a folder", subFolder, {"-s", "W1AW", "sub"}, "", Report(75, "Path/File access error: sub")},
-        {"extract folder does not exist", nothing, {"-s", "W1AW", "-o", "gone/x.txt", "log.txt"}, "",
-         Report(76, "Path not found: gone/x.txt", h1, "!first")},
+        {"log is a folder", subFolder, {"-s", "W1AW", "sub"}, "",
+         Report(75, "Path/File access error: sub")},
+        {"extract folder does not exist", nothing, {"-s", "W1AW", "-o", "gone/x.txt", "log.txt"},
+         "", Report(76, "Path not found: gone/x.txt", h1, "!first")},
         {"extract named like the log", nothing, {"-s", "W1AW", "-n", "log", "log.txt"}, "",
          Report(75, "Path/File access error: log.txt" + isTheLog, h1, "!first")},
         {"extract is a hard link to the log",
@@ -108,8 +109,9 @@ TEST_F(OpenFaultTest, UnreadableLogAndUnwritableFolderAreReportedAsPermissionDen
     const auto readOnlyFolder = [](const fs::path& f) {
         fs::create_directory(f / "ro");
         WriteFile(f / "ro" / "log.txt", kLog);
-        fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
     };
     Check({
         {"log cannot be read", unreadable, {"-s", "W1AW", "secret.txt"}, "",

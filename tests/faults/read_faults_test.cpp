@@ -94,7 +94,8 @@ TEST_F(ChangingLogTest, LogCutToNothingWhileReadEndsWithTheWholeRecordsAlreadyRe
     // Records 0 and 1 were tested before the cut; the run goes on with what it had read, which
     // ends at a record boundary (records are 128 bytes), and ends normally.
     ASSERT_GE(result.recordsCopied, 1u);
-    EXPECT_EQ(ReadFile(folder_ / "Select.txt"), Records::Extract(4 * (result.recordsCopied - 1) + 1));
+    EXPECT_EQ(ReadFile(folder_ / "Select.txt"),
+              Records::Extract(4 * (result.recordsCopied - 1) + 1));
     EXPECT_EQ(fs::file_size(logPath()), 0u);
 }
 
@@ -111,7 +112,8 @@ protected:
             close(pipeEnds[0]);
             std::size_t written = 0;
             while (written < bytes.size()) {
-                const ssize_t put = write(pipeEnds[1], bytes.data() + written, bytes.size() - written);
+                const ssize_t put =
+                    write(pipeEnds[1], bytes.data() + written, bytes.size() - written);
                 if (put <= 0) break;
                 written += static_cast<std::size_t>(put);
             }
@@ -140,7 +142,8 @@ TEST_F(BrokenInputTest, LogEndsWhereItsWriterDied) {
         std::string told;
         std::string extract;
     } cases[] = {
-        {"after whole records", whole, 0, "Copied 500 records to Select.txt\n", Records::Extract(kRecords)},
+        {"after whole records", whole, 0, "Copied 500 records to Select.txt\n",
+         Records::Extract(kRecords)},
         {"inside a header", whole + header.substr(0, 20), 1,
          Report(5, "Invalid procedure call or argument", header.substr(0, 20),
                 Records::InformationOf(kRecords - 1)),
@@ -190,7 +193,8 @@ TEST_F(CliFaultTest, BinaryGarbageIsReadAsBytesWithoutHarm) {
     std::string mixed;
     std::string extract;
     for (unsigned i = 0; i < 50; ++i) {
-        const std::string header = Header("45123.00000000" + std::to_string(10 + i), "W1AW", Binary(40, 100 + i));
+        const std::string header =
+            Header("45123.00000000" + std::to_string(10 + i), "W1AW", Binary(40, 100 + i));
         const std::string information = "!" + Binary(200, 200 + i);
         mixed += Garbage(4000, 300 + i) + "\r\n" + header + "\r\n" + information + "\r\n";
         if (extract.empty()) extract = header.substr(0, 16) + "\xFEstart\r\n";

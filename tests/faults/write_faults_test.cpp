@@ -40,11 +40,20 @@ TEST_F(WriteFaultTest, FullDiskOrClosedOutputFailsTheRun) {
         std::string told;
     } cases[] = {
         // Both records fit in the write block: the loss shows when the extract is closed.
-        {"extract on a full disk", {"-s", "W1AW", "-o", "/dev/full", "log.txt"}, "", -1,
+        {"extract on a full disk",
+         {"-s", "W1AW", "-o", "/dev/full", "log.txt"},
+         "",
+         -1,
          Report(61, "Disk full: /dev/full", h2, "=second")},
-        {"standard output on a full disk", {"-s", "W1AW", "-o", "-", "log.txt"}, "/dev/full", -1,
+        {"standard output on a full disk",
+         {"-s", "W1AW", "-o", "-", "log.txt"},
+         "/dev/full",
+         -1,
          Report(61, "Disk full: standard output", h2, "=second")},
-        {"standard output that nobody reads", {"-s", "W1AW", "-o", "-", "log.txt"}, "", noReader[1],
+        {"standard output that nobody reads",
+         {"-s", "W1AW", "-o", "-", "log.txt"},
+         "",
+         noReader[1],
          Report(75, "Path/File access error: standard output", h2, "=second")},
     };
     for (const auto& c : cases) {
