@@ -40,18 +40,10 @@ readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly BUILD="${SCREENSHOT_BUILD_DIR:-$ROOT/build-screenshot}"
 readonly OUTPUT="$(realpath -m "${1:-$ROOT/docs/window.png}")"
 
-# What the picture needs beyond the build tools: a virtual display, a window manager for the
-# title bar, the X tools that find the window, the camera, and a close match for the face.
-missing=()
-for pair in xvfb-run:xvfb openbox:openbox xwininfo:x11-utils import:imagemagick \
-    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf:fonts-liberation; do
-    [[ -e ${pair%%:*} ]] || command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    "${sudo[@]}" apt-get install -y "${missing[@]}"
-fi
+# What the picture needs beyond the build: a virtual display, a window manager for the title
+# bar, the X tools that find the window, the camera, and a close match for the design's face.
+. "$ROOT/scripts/packages.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth openbox x11-utils imagemagick fonts-liberation
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target logpellmark >/dev/null
