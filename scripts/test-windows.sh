@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Cross-builds the engine and logpellmark-cli for Windows with mingw-w64, runs their tests under
+# wine, and checks that the Windows and Linux companions give the same extracts byte for byte.
+# Installs what is missing first. Set LOGPELLMARK_LINUX_CLI to a Linux logpellmark-cli already
+# built to skip building one here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+. scripts/packages.sh
+ensure_packages g++ cmake make libcli11-dev libgtest-dev mingw-w64 wine wine64
+
+build="$root/build-windows"
+jobs=$(nproc)
+started=$SECONDS
+
+echo "== Cross-building for Windows in $build"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_WINDOW=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target logpellmark-cli engine_test cli_test
+windowsCli="$build/bin/logpellmark-cli.exe"
+
+echo "== Programs the Windows companion needs"
+dlls=$(x86_64-w64-mingw32-objdump -p "$windowsCli" | awk '/DLL Name:/ {print $3}')
+echo "$dlls"
+# The system's own DLLs only: nothing of the compiler's runtime is to be shipped beside it.
+if grep -viE '^(kernel32|msvcrt|ucrtbase|user32|advapi32|shell32|ws2_32|ntdll|api-ms-win-.*)\.dll$' \
+    <<<"$dlls"; then
+    echo "logpellmark-cli.exe needs DLLs that Windows does not have (above)" >&2
+    exit 1
+fi
+
+linuxCli=${LOGPELLMARK_LINUX_CLI:-}
+if [ -z "$linuxCli" ]; then
+    echo "== Building the Linux companion in $build/linux"
+    cmake -S . -B "$build/linux" -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_WINDOW=OFF \
+        -DLOGPELLMARK_TESTS=OFF >/dev/null
+    cmake --build "$build/linux" -j"$jobs" --target logpellmark-cli
+    linuxCli="$build/linux/bin/logpellmark-cli"
+fi
+
+# A wine of our own, away from the user's: no desktop, no messages, no add-on installers.
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+echo "== Starting wine in $WINEPREFIX"
+wineLog="$build/wine-start.log"
+mkdir -p "$WINEPREFIX"
+# One server for every run below, rather than one started and stopped per program.
+trap 'wineserver -k 2>/dev/null || true' EXIT
+if ! { wineserver -p && timeout 300 wineboot --init && timeout 120 wine cmd.exe /c exit 0; } \
+    >"$wineLog" 2>&1; then
+    reason=$(grep -v '^\s*$' "$wineLog" | tail -n 1)
+    echo "SKIPPED: wine cannot start here: ${reason:-no reason given}"
+    exit 0
+fi
+
+echo "== Engine and companion tests under wine"
+for test in engine_test cli_test; do
+    echo "-- $test.exe"
+    timeout 600 wine "$build/bin/$test.exe" --gtest_brief=1
+done
+
+echo "== Golden runs: Linux and Windows companions on the same logs"
+golden="$build/golden"
+rm -rf "$golden"
+mkdir -p "$golden"
+
+# header STAMP STATION [ROUTE]: a UI-View header line with the station at column 28.
+header() {
+    local line
+    printf -v line '%-27s' "$1 Port 1:"
+    printf '%s%s>%s' "$line" "$2" "${3:-APU25N,WIDE2-2,qAR,DB0ABC:}"
+}
+h1=$(header 45123.5123456789 'DL1ABC-9*')
+h2=$(header 45124.2500000000 G4XYZ)
+h3=$(header 45126.7500000000 DL1ABC 'APRS,WIDE1-1:')
+h4=$(header 45127.1000000000 DL1XYZ)
+# Records joined with ending $1; the information lines carry the bytes that text-mode
+# reading on Windows would spoil (0x1A) and high bytes that must pass unchanged (0xFE, 0xE4).
+records() {
+    local end=$1
+    printf "%s$end!5130.00N/00700.00E-\xE4$end" "$h1"
+    printf "%s$end=5130.00N\x1A$end" "$h2"
+    printf "noise \x1A line$end"
+    printf "%s$end\`mic-e \xFE$end" "$h3"
+    printf "%s$end>status$end" "$h4"
+    printf "%s$end'old mic-e$end" "$h4"
+}
+
+# Each case: a name, how the log is given (file, stdin or windows-path), then the arguments;
+# LOG stands for the log's name. The log is in $logBytes.
+passed=0
+failed=0
+golden_case() {
+    local name=$1 how=$2
+    shift 2
+    local side dir status
+    for side in linux windows; do
+        dir="$golden/$name/$side"
+        mkdir -p "$dir/logs"
+        printf '%s' "$logBytes" >"$dir/logs/day.txt"
+        printf 'old extract\r\n' >"$dir/logs/Old.txt"
+        local args=()
+        local arg log
+        if [ "$how" = windows-path ] && [ "$side" = windows ]; then
+            log=$(cd "$dir" && wine winepath.exe -w "$dir/logs/day.txt" 2>/dev/null | tr -d '\r')
+        elif [ "$how" = windows-path ]; then
+            log="$dir/logs/day.txt"
+        else
+            log=logs/day.txt
+        fi
+        for arg in "$@"; do args+=("${arg//LOG/$log}"); done
+        local program=("$linuxCli")
+        [ "$side" = windows ] && program=(wine "$windowsCli")
+        local input=/dev/null
+        [ "$how" = stdin ] && input="$dir/logs/day.txt"
+        status=0
+        (cd "$dir" && "${program[@]}" "${args[@]}" <"$input" >"$dir.out" 2>"$dir.err.raw") ||
+            status=$?
+        echo "$status" >"$dir.status"
+        # Messages end their lines in CR LF on Windows, and paths there use "\".
+        tr -d '\r' <"$dir.err.raw" | tr '\\' / >"$dir.err"
+    done
+    local a="$golden/$name/linux" b="$golden/$name/windows" why=""
+    if ! cmp -s "$a.status" "$b.status"; then
+        why="exit status $(cat "$a.status") on Linux, $(cat "$b.status") on Windows"
+    elif ! cmp -s "$a.out" "$b.out"; then
+        why="standard output differs"
+    elif ! diff -r "$a" "$b" >/dev/null; then
+        why="files differ: $(diff -rq "$a" "$b" | head -n 1)"
+    elif [ "$how" != windows-path ] && ! cmp -s "$a.err" "$b.err"; then
+        why="messages differ: $(diff "$a.err" "$b.err" | head -n 3 | tr '\n' ' ')"
+    elif [ ! -s "$a.err" ] && [ "$(cat "$a.status")" != 0 ]; then
+        why="a failure without a message"
+    fi
+    if [ -z "$why" ]; then
+        passed=$((passed + 1))
+        printf 'ok    %-22s exit %s\n' "$name" "$(cat "$a.status")"
+    else
+        failed=$((failed + 1))
+        printf 'FAIL  %-22s %s\n' "$name" "$why"
+    fi
+}
+
+logBytes=$(records $'\r\n'; echo x)
+logBytes=${logBytes%x}
+golden_case crlf file -s 'DL1*' LOG
+golden_case crlf-start-day file -s 'DL1ABC*,G4XYZ' -d 2023-07-18 -n Since LOG
+golden_case crlf-windows-path windows-path -s '*-9,DL1ABC' LOG
+golden_case stdin-to-stdout stdin -s 'DL1*,G4XYZ' -o - -
+golden_case replaces-old-extract file -s G4XYZ -n Old LOG
+golden_case nothing-matched file -s NOBODY -n Old LOG
+golden_case extract-is-the-log file -s 'DL1*' -n day LOG
+golden_case name-with-separator file -s 'DL1*' -n 'a/b' LOG
+golden_case log-missing file -s 'DL1*' logs/missing.txt
+golden_case date-no-date file -s 'DL1*' -d 2023-02-30 LOG
+
+logBytes=$(records $'\n'; echo x)
+logBytes=${logBytes%x}
+golden_case lf-only file -s 'DL1*,G4XYZ' LOG
+
+logBytes=$(records $'\r'; echo x)
+logBytes=${logBytes%x}
+golden_case cr-only file -s 'DL1*,G4XYZ' LOG
+golden_case cr-only-stdin stdin -s '*' -o - -
+
+# A malformed header after the first copies: the run fails there and keeps what it wrote.
+logBytes=$(records $'\r\n'; printf '45128 no route here\r\n!x\r\n'; records $'\r\n'; echo x)
+logBytes=${logBytes%x}
+golden_case failure-mid-run file -s 'DL1*' LOG
+
+echo "Windows tests took $((SECONDS - started)) s."
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
