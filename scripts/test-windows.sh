@@ -126,9 +126,9 @@ golden_case() {
     elif ! cmp -s "$a.out" "$b.out"; then
         why="standard output differs"
     elif ! diff -r "$a" "$b" >/dev/null; then
-        why="files differ: $(diff -rq "$a" "$b" | head -n 1)"
+        why="files differ: $(diff -rq "$a" "$b" | head -n 1 || true)"
     elif [ "$how" != windows-path ] && ! cmp -s "$a.err" "$b.err"; then
-        why="messages differ: $(diff "$a.err" "$b.err" | head -n 3 | tr '\n' ' ')"
+        why="messages differ: $(diff "$a.err" "$b.err" | head -n 3 | tr '\n' ' ' || true)"
     elif [ ! -s "$a.err" ] && [ "$(cat "$a.status")" != 0 ]; then
         why="a failure without a message"
     fi
