@@ -99,7 +99,7 @@ FrmTarn1::FrmTarn1(PlatformPieces pieces, QWidget* parent)
     createControls();
     createMenu();
     placeControls();
-    setTabOrder();
+    setFocusOrder();
     Form_Load();
 }
 
@@ -185,7 +185,7 @@ void FrmTarn1::placeControls()
     place(CmdExit, 5160, 1440, 735, 375);
 }
 
-void FrmTarn1::setTabOrder()
+void FrmTarn1::setFocusOrder()
 {
     // The design's order, over the controls that take the focus; labels, the frame and the
     // animation are passed over.

@@ -57,7 +57,7 @@ private:
     void createControls();
     void createMenu();
     void placeControls();
-    void setTabOrder();
+    void setFocusOrder();
 
     // Event handlers, one per event the window answers.
     void Form_Load();
