@@ -14,8 +14,7 @@ export LC_ALL=C
 readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly BUILD="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
 readonly BIN="$BUILD/bin"
-RUNS="${BENCH_RUNS:-5}"
-readonly FAST_RUNS="$RUNS"
+readonly FAST_RUNS="${BENCH_RUNS:-5}"
 readonly AWK_RUNS="${BENCH_AWK_RUNS:-3}"
 readonly PATTERNS="DL1ABC*,*-9,G4XYZ"
 readonly SEED=20240615
@@ -82,39 +81,49 @@ fi
 WORK="$(mktemp -d "${BENCH_TMPDIR:-${TMPDIR:-/tmp}}/logpellmark-bench.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 
-# measure NAME COMMAND...: runs COMMAND $RUNS times (output discarded, standard error kept
-# in $WORK/NAME.err), sets SECONDS_BEST to the fastest wall time, CPU_BEST to the least
-# processor time (user + system) and PEAK_KIB to the largest peak resident set seen.
-# Processor time says more than wall time when other work shares the machine.
-measure() {
-    local name="$1" run start end elapsed kib cpu
+# time_once NAME COMMAND...: runs COMMAND once (output discarded, standard error kept in
+# $WORK/NAME.err) and keeps, per NAME, the fastest wall time in BEST[NAME], the least processor
+# time (user + system, of all its processes) in CPU[NAME] and the largest peak resident set in
+# PEAK_KIB[NAME]. Processor time says more than wall time when other work shares the machine.
+declare -A BEST=() CPU=() PEAK_KIB=()
+# A raised priority, where allowed, so that other work on the machine takes less of our time.
+PRIORITY=()
+if nice -n -10 true 2>/dev/null && [[ $(nice -n -10 nice) -lt $(nice) ]]; then
+    PRIORITY=(nice -n -10)
+fi
+time_once() {
+    local name="$1" wall user system kib cpu TIMEFORMAT='%3R %3U %3S'
     shift
-    SECONDS_BEST=""
-    CPU_BEST=""
-    PEAK_KIB=0
-    for ((run = 0; run < RUNS; run++)); do
-        start=$EPOCHREALTIME
-        if ! /usr/bin/time -q -f '%M %U %S' -o "$WORK/$name.time" "$@" >/dev/null \
-                2>"$WORK/$name.err"; then
-            cat "$WORK/$name.err" >&2
-            die "$name failed: $*"
-        fi
-        end=$EPOCHREALTIME
-        elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
-        if [[ -z $SECONDS_BEST ]] || awk -v a="$elapsed" -v b="$SECONDS_BEST" 'BEGIN { exit !(a < b) }'; then
-            SECONDS_BEST=$elapsed
-        fi
-        read -r kib cpu < <(tail -n 1 "$WORK/$name.time" | awk '{ printf "%d %.2f\n", $1, $2 + $3 }')
-        if [[ -z $CPU_BEST ]] || awk -v a="$cpu" -v b="$CPU_BEST" 'BEGIN { exit !(a < b) }'; then
-            CPU_BEST=$cpu
-        fi
-        if ((kib > PEAK_KIB)); then PEAK_KIB=$kib; fi
-    done
+    if ! { time "${PRIORITY[@]}" /usr/bin/time -q -f %M -o "$WORK/$name.rss" "$@" >/dev/null \
+            2>"$WORK/$name.err"; } 2>"$WORK/$name.times"; then
+        cat "$WORK/$name.err" >&2
+        die "$name failed: $*"
+    fi
+    read -r wall user system <"$WORK/$name.times"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
+    kib=$(tail -n 1 "$WORK/$name.rss")
+    if [[ -z ${BEST[$name]:-} ]] || is_less "$wall" "${BEST[$name]}"; then BEST[$name]=$wall; fi
+    if [[ -z ${CPU[$name]:-} ]] || is_less "$cpu" "${CPU[$name]}"; then CPU[$name]=$cpu; fi
+    if ((kib > ${PEAK_KIB[$name]:-0})); then PEAK_KIB[$name]=$kib; fi
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+is_less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# show NAME LABEL: one line of measurements.
+show() {
+    printf '  %-24s %9.3f s   cpu %7.3f s   peak RSS %6s MiB\n' "$2" "${BEST[$1]}" "${CPU[$1]}" \
+        "$(mib "${PEAK_KIB[$1]}")"
+}
+# ratio TABLE NAME OTHER: the best time of NAME over that of OTHER from BEST (wall) or CPU,
+# each less the time of an empty command (on a busy machine that alone can be tens of
+# milliseconds).
+ratio() {
+    local -n times="$1"
+    awk -v a="${times[$2]}" -v b="${times[$3]}" -v e="${times[empty]}" \
+        'BEGIN { if (b - e > 0) printf "%.2f", (a - e) / (b - e); else printf "n/a" }'
+}
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "n/a" && v <= t ? "met" : "MISSED") }'; }
 
 # same_extract LABEL FILE REFERENCE: says whether FILE equals REFERENCE byte for byte.
 mismatches=0
@@ -137,7 +146,9 @@ for size in "${SIZES[@]}"; do
     if ((size > largest)); then largest=$size; fi
 done
 
-printf 'Log Pellmark benchmark: best of %s runs (awk: %s) with a warm cache\n' "$FAST_RUNS" "$AWK_RUNS"
+printf 'Log Pellmark benchmark: best of %s runs (awk: %s) with a warm cache;\n' "$FAST_RUNS" "$AWK_RUNS"
+printf 'ratios are of times less those of an empty command, targets judged on wall time%s\n' \
+    "$([[ ${#PRIORITY[@]} -eq 0 ]] || echo "; timed commands run at nice -10")"
 printf 'machine: %s, %s cores; patterns "%s"\n' \
     "$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')" "$(nproc)" "$PATTERNS"
 
@@ -150,31 +161,41 @@ for size in "${SIZES[@]}"; do
 
     printf '\n%s MiB log (%s bytes, %s lines)\n' "$size" "$(stat -c %s "$log")" "$lines"
 
-    measure wc wc -l "$log"
-    wc_seconds=$SECONDS_BEST
-    printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "wc -l" "$wc_seconds" "$CPU_BEST" \
-        "$(mib "$PEAK_KIB")"
+    BEST=() CPU=() PEAK_KIB=()
+    with_window=no
+    if [[ $size == "$largest" && $have_window_bench == yes ]]; then
+        with_window=yes
+        # The window needs a display; Qt's offscreen platform stands in when there is none.
+        if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
+            export QT_QPA_PLATFORM=offscreen
+        fi
+    fi
+    # Rounds, not one command after the other: whatever else loads the machine then weighs on
+    # all of them alike. Short extract names: the window's name box holds eight characters.
+    for ((run = 0; run < FAST_RUNS; run++)); do
+        time_once empty true
+        time_once wc wc -l "$log"
+        time_once cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
+        if [[ $with_window == yes ]]; then
+            time_once window "$BIN/logpellmark-window-bench" --search "$PATTERNS" \
+                --name "w$size" "$log"
+        fi
+    done
+    for ((run = 0; run < AWK_RUNS; run++)); do
+        for awk_program in "${awks[@]}"; do
+            time_once "$awk_program" "$awk_program" -v search="$PATTERNS" \
+                -v out="$WORK/${awk_program}_$size.txt" -f "$ROOT/bench/select.awk" "$log"
+        done
+    done
 
-    # Short extract names: the window's name box holds at most eight characters.
-    measure cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
-    cli_seconds=$SECONDS_BEST
-    cli_kib=$PEAK_KIB
     cli_extract="$WORK/c$size.txt"
     [[ -f $cli_extract ]] || die "logpellmark-cli wrote no extract at $cli_extract"
-    printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "logpellmark-cli" "$cli_seconds" \
-        "$CPU_BEST" "$(mib "$cli_kib")"
+    show empty "empty command (true)"
+    show wc "wc -l"
+    show cli "logpellmark-cli"
     printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/cli.err")"
-
-    declare -A awk_seconds=()
-    RUNS=$AWK_RUNS
-    for awk_program in "${awks[@]}"; do
-        measure "$awk_program" "$awk_program" -v search="$PATTERNS" \
-            -v out="$WORK/${awk_program}_$size.txt" -f "$ROOT/bench/select.awk" "$log"
-        awk_seconds[$awk_program]=$SECONDS_BEST
-        printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "$awk_program select.awk" \
-            "$SECONDS_BEST" "$CPU_BEST" "$(mib "$PEAK_KIB")"
-    done
-    RUNS=$FAST_RUNS
+    for awk_program in "${awks[@]}"; do show "$awk_program" "$awk_program select.awk"; done
+    [[ $with_window == no ]] || show window "window run"
 
     copied_lines=$(wc -l <"$cli_extract")
     printf '  copied %s records of about %s (%s %% of the records)\n' \
@@ -184,30 +205,27 @@ for size in "${SIZES[@]}"; do
         same_extract "$awk_program" "$WORK/${awk_program}_$size.txt" "$cli_extract"
     done
 
-    wc_ratio=$(ratio "$cli_seconds" "$wc_seconds")
+    [[ $with_window == no ]] || same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
+
+    cli_mib=$(mib "${PEAK_KIB[cli]}")
+    wc_ratio=$(ratio BEST cli wc)
     wc_verdict=$(verdict "$wc_ratio" "$TARGET_WC_RATIO")
-    rss_verdict=$(verdict "$(mib "$cli_kib")" "$TARGET_RSS_MIB")
-    printf '  %-24s %9s     target <= %s   %s\n' "ours / wc -l" "$wc_ratio" "$TARGET_WC_RATIO" "$wc_verdict"
+    rss_verdict=$(verdict "$cli_mib" "$TARGET_RSS_MIB")
+    printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "ours / wc -l" "$wc_ratio" \
+        "$(ratio CPU cli wc)" "$TARGET_WC_RATIO" "$wc_verdict"
     for awk_program in "${awks[@]}"; do
-        printf '  %-24s %9s\n' "$awk_program / ours" "$(ratio "${awk_seconds[$awk_program]}" "$cli_seconds")"
+        printf '  %-24s %6s wall  %6s cpu\n' "$awk_program / ours" \
+            "$(ratio BEST "$awk_program" cli)" "$(ratio CPU "$awk_program" cli)"
     done
-    printf '  %-24s %9s MiB target <= %s MiB %s\n' "our peak RSS" "$(mib "$cli_kib")" "$TARGET_RSS_MIB" "$rss_verdict"
+    printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "our peak RSS" "$cli_mib" \
+        "$TARGET_RSS_MIB" "$rss_verdict"
     [[ $wc_verdict == met ]] || missed+=("ours / wc -l on $size MiB")
     [[ $rss_verdict == met ]] || missed+=("peak RSS on $size MiB")
-
-    if [[ $size == "$largest" && $have_window_bench == yes ]]; then
-        # The window needs a display; Qt's offscreen platform stands in when there is none.
-        if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
-            export QT_QPA_PLATFORM=offscreen
-        fi
-        measure window "$BIN/logpellmark-window-bench" --search "$PATTERNS" --name "w$size" "$log"
-        window_ratio=$(ratio "$SECONDS_BEST" "$cli_seconds")
+    if [[ $with_window == yes ]]; then
+        window_ratio=$(ratio BEST window cli)
         window_verdict=$(verdict "$window_ratio" "$TARGET_WINDOW_RATIO")
-        printf '  %-24s %9.3f s   cpu %6.2f s   peak RSS %6s MiB\n' "window run" "$SECONDS_BEST" \
-            "$CPU_BEST" "$(mib "$PEAK_KIB")"
-        same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
-        printf '  %-24s %9s     target <= %s   %s\n' "window / cli" "$window_ratio" \
-            "$TARGET_WINDOW_RATIO" "$window_verdict"
+        printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "window / cli" "$window_ratio" \
+            "$(ratio CPU window cli)" "$TARGET_WINDOW_RATIO" "$window_verdict"
         [[ $window_verdict == met ]] || missed+=("window / cli on $size MiB")
     fi
     rm -f "$log" "$WORK/c$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt
