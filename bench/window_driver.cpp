@@ -59,7 +59,11 @@ int main(int argc, char* argv[])
             return value.size() <= 8 ? std::string() : "the name box holds at most 8 characters";
         });
     options.add_option("LOG", log, "The log to read")->required();
-    CLI11_PARSE(options, argc, argv);
+    try {
+        options.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return options.exit(error) == 0 ? 0 : 2;
+    }
 
     // No display is needed; a given platform is kept.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
