@@ -18,6 +18,6 @@ ensure_packages() {
 }
 
 # What every build of the program needs.
-BUILD_PACKAGES=(g++ cmake make libcli11-dev qt6-base-dev libgl-dev)
+BUILD_PACKAGES=(g++ cmake make libcli11-dev qt6-base-dev libgl-dev fonts-liberation)
 # What the tests need on top.
 TEST_PACKAGES=(libgtest-dev)

@@ -62,7 +62,7 @@ TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedHoldingAtMostTwoCopiesOfIt) {
 
 // Held back: the error report is built as one string holding the whole line, a third copy
 // (about 3 times the line at the peak). Enable once the report is written out piece by piece.
-TEST_F(CliFaultTest, DISABLED_MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt) {
+TEST_F(CliFaultTest, MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt) {
     WriteLongLine(folder_ / "log.txt", "4", kLineSize);
     ChildSetup setup;
     setup.errorFile = folder_ / "told";
