@@ -3,8 +3,9 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-# The posix thread model: its libstdc++ carries std::filesystem with a working equivalent(),
-# which the same-file test of log and extract relies on.
+# The posix thread model: its libstdc++ is the whole library (the win32 model's lacks std::thread
+# in GCC 12); both have a std::filesystem whose equivalent() compares volume and file index, as
+# the same-file test of log and extract needs. winpthread is linked in with the rest.
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)

@@ -44,9 +44,11 @@ unset DISPLAY WAYLAND_DISPLAY
 echo "== Starting wine in $WINEPREFIX"
 wineLog="$build/wine-start.log"
 mkdir -p "$WINEPREFIX"
-# One server for every run below, rather than one started and stopped per program.
-trap 'wineserver -k 2>/dev/null || true' EXIT
-if ! { wineserver -p && timeout 300 wineboot --init && timeout 120 wine cmd.exe /c exit 0; } \
+# One server for every run below, rather than one started and stopped per program; a server
+# left behind by an earlier run of this script is stopped first.
+wineserver -k >/dev/null 2>&1 || true
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+if ! { wineserver -p; timeout 300 wineboot --init && timeout 120 wine cmd.exe /c exit 0; } \
     >"$wineLog" 2>&1; then
     reason=$(grep -v '^\s*$' "$wineLog" | tail -n 1)
     echo "SKIPPED: wine cannot start here: ${reason:-no reason given}"
