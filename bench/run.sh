@@ -122,6 +122,13 @@ ratio() {
     awk -v a="${times[$2]}" -v b="${times[$3]}" -v e="${times[empty]}" \
         'BEGIN { if (b - e > 0) printf "%.2f", (a - e) / (b - e); else printf "n/a" }'
 }
+# runs_ratio TABLE: (window - its start) over (cli - its start), from BEST or CPU.
+runs_ratio() {
+    local -n times="$1"
+    awk -v w="${times[window]}" -v ws="${times[window_start]}" \
+        -v c="${times[cli]}" -v cs="${times[cli_start]}" \
+        'BEGIN { if (c - cs > 0) printf "%.2f", (w - ws) / (c - cs); else printf "n/a" }'
+}
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "n/a" && v <= t ? "met" : "MISSED") }'; }
 
@@ -129,10 +136,10 @@ verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "n/a" && v <= t ? "met"
 mismatches=0
 same_extract() {
     if cmp -s "$2" "$3"; then
-        printf '  extract of %-16s identical to logpellmark-cli'"'"'s, byte for byte (%s bytes)\n' \
+        printf '  extract of %-18s identical to logpellmark-cli'"'"'s, byte for byte (%s bytes)\n' \
             "$1" "$(stat -c %s "$2")"
     else
-        printf '  extract of %-16s DIFFERS from logpellmark-cli'"'"'s: %s\n' "$1" \
+        printf '  extract of %-18s DIFFERS from logpellmark-cli'"'"'s: %s\n' "$1" \
             "$(cmp "$2" "$3" 2>&1 | head -n 1)"
         mismatches=$((mismatches + 1))
     fi
@@ -169,6 +176,8 @@ for size in "${SIZES[@]}"; do
         if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
             export QT_QPA_PLATFORM=offscreen
         fi
+        # A 1 MiB log shows what starting each program costs, apart from its run.
+        "$BIN/make_log" --seed "$SEED" 1 "$WORK/start.txt"
     fi
     # Rounds, not one command after the other: whatever else loads the machine then weighs on
     # all of them alike. Short extract names: the window's name box holds eight characters.
@@ -179,6 +188,9 @@ for size in "${SIZES[@]}"; do
         if [[ $with_window == yes ]]; then
             time_once window "$BIN/logpellmark-window-bench" --search "$PATTERNS" \
                 --name "w$size" "$log"
+            time_once window_start "$BIN/logpellmark-window-bench" --search "$PATTERNS" \
+                --name ws "$WORK/start.txt"
+            time_once cli_start "$BIN/logpellmark-cli" -s "$PATTERNS" -n cs "$WORK/start.txt"
         fi
     done
     for ((run = 0; run < AWK_RUNS; run++)); do
@@ -195,7 +207,11 @@ for size in "${SIZES[@]}"; do
     show cli "logpellmark-cli"
     printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/cli.err")"
     for awk_program in "${awks[@]}"; do show "$awk_program" "$awk_program select.awk"; done
-    [[ $with_window == no ]] || show window "window run"
+    if [[ $with_window == yes ]]; then
+        show window "window run"
+        show cli_start "logpellmark-cli, 1 MiB"
+        show window_start "window run, 1 MiB"
+    fi
 
     copied_lines=$(wc -l <"$cli_extract")
     printf '  copied %s records of about %s (%s %% of the records)\n' \
@@ -205,7 +221,10 @@ for size in "${SIZES[@]}"; do
         same_extract "$awk_program" "$WORK/${awk_program}_$size.txt" "$cli_extract"
     done
 
-    [[ $with_window == no ]] || same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
+    if [[ $with_window == yes ]]; then
+        same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
+        same_extract "the window, 1 MiB" "$WORK/ws.txt" "$WORK/cs.txt"
+    fi
 
     cli_mib=$(mib "${PEAK_KIB[cli]}")
     wc_ratio=$(ratio BEST cli wc)
@@ -227,6 +246,13 @@ for size in "${SIZES[@]}"; do
         printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "window / cli" "$window_ratio" \
             "$(ratio CPU window cli)" "$TARGET_WINDOW_RATIO" "$window_verdict"
         [[ $window_verdict == met ]] || missed+=("window / cli on $size MiB")
+        # The same with each program's start (its time on the 1 MiB log) taken off: the run
+        # itself, started from the window, against the companion's.
+        run_ratio=$(runs_ratio BEST)
+        run_verdict=$(verdict "$run_ratio" "$TARGET_WINDOW_RATIO")
+        printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "window / cli, runs alone" \
+            "$run_ratio" "$(runs_ratio CPU)" "$TARGET_WINDOW_RATIO" "$run_verdict"
+        [[ $run_verdict == met ]] || missed+=("window / cli, runs alone, on $size MiB")
     fi
     rm -f "$log" "$WORK/c$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt
 done
