@@ -81,12 +81,12 @@ ExtractWriter OpenExtract(const ExtractRequest& request, std::filesystem::path& 
         throw Failure(ErrorNumber::PathFileAccessError,
                       extractPath.string() + " is the log being read; choose another name");
     }
-    return ExtractWriter::Create(extractPath.string());
+    return ExtractWriter::Create(extractPath);
 }
 
 OwnedFile OpenLog(const std::filesystem::path& path) {
     errno = 0;
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (file == nullptr) throw FailureFromErrno(errno, path.string());
     // The reader reads in large blocks of its own; a second buffer would only copy.
     std::setvbuf(file, nullptr, _IONBF, 0);

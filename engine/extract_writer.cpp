@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "failure.h"
+#include "file_names.h"
 
 namespace logpellmark {
 
@@ -17,13 +18,13 @@ ExtractWriter::ExtractWriter(std::FILE* file, std::string name, bool owned)
     pending_.reserve(kBlockSize);
 }
 
-ExtractWriter ExtractWriter::Create(const std::string& path) {
+ExtractWriter ExtractWriter::Create(const std::filesystem::path& path) {
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw FailureFromErrno(errno, path);
+    std::FILE* file = OpenFile(path, "wb");
+    if (file == nullptr) throw FailureFromErrno(errno, path.string());
     // Our own block is the only buffer, so every failed write shows at once.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    return ExtractWriter(file, path, true);
+    return ExtractWriter(file, path.string(), true);
 }
 
 ExtractWriter ExtractWriter::OnStream(std::FILE* stream, std::string name) {

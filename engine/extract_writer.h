@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@ namespace logpellmark {
 class ExtractWriter {
 public:
     // Creates (or replaces) the file at `path`; throws Failure when it cannot.
-    static ExtractWriter Create(const std::string& path);
+    static ExtractWriter Create(const std::filesystem::path& path);
     // Writes to an open stream that stays the caller's (standard output); `name` names it.
     static ExtractWriter OnStream(std::FILE* stream, std::string name);
 

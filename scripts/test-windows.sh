@@ -37,6 +37,8 @@ if [ -z "$linuxCli" ]; then
     cmake --build "$build/linux" -j"$jobs" --target logpellmark-cli
     linuxCli="$build/linux/bin/logpellmark-cli"
 fi
+# The golden runs start it from their own folders.
+linuxCli=$(realpath "$linuxCli")
 
 # A wine of our own, away from the user's: no desktop, no messages, no add-on installers.
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -88,7 +90,8 @@ records() {
     printf "%s$end'old mic-e$end" "$h4"
 }
 
-# Each case: a name, how the log is given (file, stdin or windows-path), then the arguments;
+# Each case: a name, how the log is given (file, stdin, windows-path, or unicode-folder: in a
+# folder whose name is not plain ASCII), then the arguments;
 # LOG stands for the log's name. The log is in $logBytes.
 passed=0
 failed=0
@@ -103,7 +106,11 @@ golden_case() {
         printf 'old extract\r\n' >"$dir/logs/Old.txt"
         local args=()
         local arg log
-        if [ "$how" = windows-path ] && [ "$side" = windows ]; then
+        if [ "$how" = unicode-folder ]; then
+            mkdir -p "$dir/Jürgen"
+            mv "$dir/logs/day.txt" "$dir/Jürgen/day.txt"
+            log=Jürgen/day.txt
+        elif [ "$how" = windows-path ] && [ "$side" = windows ]; then
             log=$(cd "$dir" && wine winepath.exe -w "$dir/logs/day.txt" 2>/dev/null | tr -d '\r')
         elif [ "$how" = windows-path ]; then
             log="$dir/logs/day.txt"
@@ -148,6 +155,7 @@ logBytes=${logBytes%x}
 golden_case crlf file -s 'DL1*' LOG
 golden_case crlf-start-day file -s 'DL1ABC*,G4XYZ' -d 2023-07-18 -n Since LOG
 golden_case crlf-windows-path windows-path -s '*-9,DL1ABC' LOG
+golden_case folder-not-ascii unicode-folder -s 'DL1*' -n Out LOG
 golden_case stdin-to-stdout stdin -s 'DL1*,G4XYZ' -o - -
 golden_case replaces-old-extract file -s G4XYZ -n Old LOG
 golden_case nothing-matched file -s NOBODY -n Old LOG
