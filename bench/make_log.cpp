@@ -17,7 +17,7 @@
 
 namespace {
 
-// splitmix64: tiny, fast and fully specified, unlike the standard distributions whose
+// splitmix64: tiny, fast and defined to the bit, unlike the standard distributions whose
 // output differs between library implementations.
 class Random {
 public:
