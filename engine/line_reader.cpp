@@ -68,16 +68,6 @@ ByteBits BytesIn64(const char* p, char first, char second) noexcept {
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
-int BitCount(std::uint64_t mask) noexcept {
-#if defined(__GNUC__)
-    return __builtin_popcountll(mask);
-#else
-    int count = 0;
-    for (; mask != 0; mask &= mask - 1) ++count;
-    return count;
-#endif
-}
-
 int LowestBit(std::uint64_t mask) noexcept {
 #if defined(__GNUC__)
     return __builtin_ctzll(mask);
@@ -206,16 +196,16 @@ void LineReader::FindLineEnds() noexcept {
         std::uint64_t marks = bits.first & ((bits.second >> 1) | lastPlace) & inside;
         // Most 64-byte stretches hold one or two line ends: write two places unconditionally
         // (the list has room past its end) so the loop below rarely runs.
-        const std::size_t found = static_cast<std::size_t>(BitCount(ends));
         ends_[count] = base + static_cast<std::size_t>(LowestBit(ends | kTopBit));
+        count += ends != 0;
         ends &= ends - 1;
-        ends_[count + 1] = base + static_cast<std::size_t>(LowestBit(ends | kTopBit));
+        ends_[count] = base + static_cast<std::size_t>(LowestBit(ends | kTopBit));
+        count += ends != 0;
         ends &= ends - 1;
-        for (std::size_t i = count + 2; ends != 0; ++i) {
-            ends_[i] = base + static_cast<std::size_t>(LowestBit(ends));
+        while (ends != 0) {
+            ends_[count++] = base + static_cast<std::size_t>(LowestBit(ends));
             ends &= ends - 1;
         }
-        count += found;
         if (watching) {
             while (marks != 0) {
                 marks_[markCount_++] = base + static_cast<std::size_t>(LowestBit(marks));

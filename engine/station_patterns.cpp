@@ -1,7 +1,6 @@
 // Splitting the search string and matching stations against its patterns.
 #include "station_patterns.h"
 
-#include <cstring>
 
 namespace logpellmark {
 
@@ -18,9 +17,12 @@ PatternList SplitSearchString(std::string_view searchString) {
 }
 
 namespace {
-// Most stations differ from a pattern at the first byte: decide that without a library call.
+// Patterns are short and most stations differ at the first byte: a plain loop beats a call.
 bool SameBytes(const char* a, const char* b, std::size_t size) noexcept {
-    return size == 0 || (a[0] == b[0] && std::memcmp(a + 1, b + 1, size - 1) == 0);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
 }
 }  // namespace
 
