@@ -17,7 +17,6 @@ namespace logpellmark {
 namespace {
 
 constexpr std::size_t kStampLength = 16;
-constexpr std::size_t kStationColumn = 27;  // column 28, counted from 0
 constexpr std::string_view kStartWord = "\xFE" "start";
 
 struct FileCloser {
@@ -122,7 +121,6 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         // Framing: the next accepted header and its information line, of a considered kind.
         std::string_view header;
         std::string_view information;
-        std::size_t stationLength = 0;
         bool framed = false;
         while (!reader.AtEnd()) {
             keeper.BeforeHeaderRead();
@@ -130,7 +128,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
             keeper.HeaderRead();
             // IsHeaderLine, with the word looked for while the line ends were found.
             if (!BeginsWithDigit(header) || reader.LastLineHasWatchedWord()) continue;
-            stationLength = StationOfHeader(header).size();
+            StationOfHeader(header);  // fails the run on a malformed header
             // A header that is the log's last line is dropped.
             if (reader.AtEnd()) break;
             information = reader.NextLine();
@@ -145,8 +143,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         if (!framed) break;
 
         // A later pattern that matches meets the same date test, so the first match decides.
-        const std::string_view station = header.substr(kStationColumn, stationLength);
-        if (!FirstMatchingPattern(request.patterns, station)) continue;
+        if (!FirstMatchingPattern(request.patterns, StationOfHeader(header))) continue;
         const bool filterOn = request.startDaySwitch && request.startDaySwitch();
         if (filterOn && DayNumberOfHeader(header) < startDay) continue;
 

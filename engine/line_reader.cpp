@@ -255,18 +255,7 @@ std::string_view LineReader::NextLineSlow() {
     SkipLineFeedAfterCarriageReturn();
     std::size_t start = pos_;
     for (;;) {
-        if (nextEnd_ < endCount_) {
-            const std::size_t lineEnd = ends_[nextEnd_++];
-            pos_ = lineEnd + 1;
-            if (buffer_[lineEnd] == '\r') {
-                if (pos_ < end_) {
-                    pos_ += buffer_[pos_] == '\n';
-                } else {
-                    lineFeedMayFollow_ = true;
-                }
-            }
-            return Returned(start, lineEnd - start);
-        }
+        if (nextEnd_ < endCount_) return TakeLineToNextEnd(start);
         if (scanned_ < end_) {
             FindLineEnds();
             continue;

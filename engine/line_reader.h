@@ -32,20 +32,8 @@ public:
     // The next line, without its ending. Call only when AtEnd() is false. Throws Failure
     // when reading fails. The view is valid until the next call to AtEnd or NextLine.
     std::string_view NextLine() {
-        if (nextEnd_ < endCount_ && !lineFeedMayFollow_) {
-            // The usual case: the line's end is already known.
-            const std::size_t start = pos_;
-            const std::size_t lineEnd = ends_[nextEnd_++];
-            pos_ = lineEnd + 1;
-            if (buffer_[lineEnd] == '\r') {
-                if (pos_ < end_) {
-                    pos_ += buffer_[pos_] == '\n';
-                } else {
-                    lineFeedMayFollow_ = true;
-                }
-            }
-            return Returned(start, lineEnd - start);
-        }
+        // The usual case: the line's end is already known.
+        if (nextEnd_ < endCount_ && !lineFeedMayFollow_) return TakeLineToNextEnd(pos_);
         return NextLineSlow();
     }
 
@@ -85,6 +73,20 @@ private:
     // Finds the line ends in the next stretch of data not yet looked at.
     void FindLineEnds() noexcept;
     std::size_t OldestKept() const noexcept;
+
+    // The line from `start` to the next line end found, which there must be.
+    std::string_view TakeLineToNextEnd(std::size_t start) noexcept {
+        const std::size_t lineEnd = ends_[nextEnd_++];
+        pos_ = lineEnd + 1;
+        if (buffer_[lineEnd] == '\r') {
+            if (pos_ < end_) {
+                pos_ += buffer_[pos_] == '\n';
+            } else {
+                lineFeedMayFollow_ = true;
+            }
+        }
+        return Returned(start, lineEnd - start);
+    }
 
     std::string_view Returned(std::size_t start, std::size_t length) noexcept {
         previousStart_ = lastStart_;
