@@ -8,6 +8,17 @@ cd "$(dirname "$0")/.."
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+passed=0
+# Adds the count of tests a run gives in its closing line ("... out of N", "N passed, 0 failed").
+count_passed() {
+    local n
+    n=$(sed -nE 's/.*tests failed out of ([0-9]+)$/\1/p; s/^([0-9]+) passed, 0 failed$/\1/p' "$1" |
+        tail -n 1)
+    passed=$((passed + ${n:-0}))
+}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
 run_suite() {
     local dir=$1
     shift
@@ -15,7 +26,8 @@ run_suite() {
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     echo "== Testing in $dir"
-    (cd "$dir" && ctest --output-on-failure -j"$jobs")
+    (cd "$dir" && ctest --output-on-failure -j"$jobs") | tee "$log"
+    count_passed "$log"
 }
 
 export QT_QPA_PLATFORM=offscreen
@@ -24,5 +36,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLOGPELLMARK_SANITIZE=ON
 bash scripts/fuzz.sh 60
 # The Windows build under wine, compared with the Linux companion just built.
-LOGPELLMARK_LINUX_CLI=build/bin/logpellmark-cli bash scripts/test-windows.sh
+LOGPELLMARK_LINUX_CLI=build/bin/logpellmark-cli bash scripts/test-windows.sh | tee "$log"
+count_passed "$log"
 echo "All test suites passed."
+echo "$passed passed, 0 failed"
