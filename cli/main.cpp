@@ -2,7 +2,6 @@
 // Exit status: 0 when the run reached the end of the log, 1 when it failed, 2 for bad usage.
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
