@@ -107,11 +107,14 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     ExtractResult result;
     const double startDay = static_cast<double>(request.startDay.value_or(0));
 
+    const auto reportProgress = [&] {
+        if (request.progress == nullptr) return;
+        request.progress->bytesRead = reader.BytesConsumed();
+        request.progress->recordsCopied = result.recordsCopied;
+    };
+
     while (!reader.AtEnd()) {
-        if (request.progress != nullptr) {
-            request.progress->bytesRead = reader.BytesConsumed();
-            request.progress->recordsCopied = result.recordsCopied;
-        }
+        reportProgress();
         if (yieldHook) yieldHook();
         if (request.stopRequested && request.stopRequested()) {
             result.stopped = true;
@@ -158,10 +161,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         ++result.recordsCopied;
     }
 
-    if (request.progress != nullptr) {
-        request.progress->bytesRead = reader.BytesConsumed();
-        request.progress->recordsCopied = result.recordsCopied;
-    }
+    reportProgress();
     if (extract) extract->Close();
     return result;
 }
