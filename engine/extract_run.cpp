@@ -2,8 +2,10 @@
 // creating the extract at the first copy.
 #include "extract_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "extract_writer.h"
@@ -24,40 +26,11 @@ struct FileCloser {
 };
 using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Brings the caller's current lines up to date without copying every line read: the reader
-// keeps the last two lines it returned, so a line is copied only when it is about to fall
-// out of them, and when the run ends.
-class CurrentLineKeeper {
-public:
-    CurrentLineKeeper(CurrentLines* lines, const LineReader& reader)
-        : lines_(lines), reader_(reader) {}
-    ~CurrentLineKeeper() {
-        if (lines_ == nullptr) return;
-        try {
-            if (header_ != 0) lines_->header.assign(reader_.RecentLine(header_));
-            if (information_ != 0) lines_->information.assign(reader_.RecentLine(information_));
-        } catch (...) {
-            // Out of memory while reporting: the run's own outcome matters more.
-        }
-    }
-    CurrentLineKeeper(const CurrentLineKeeper&) = delete;
-    CurrentLineKeeper& operator=(const CurrentLineKeeper&) = delete;
-
-    // Called before a header candidate is read: the information line may be about to go.
-    void BeforeHeaderRead() {
-        if (information_ != 0 && information_ < reader_.LinesRead()) {
-            if (lines_ != nullptr) lines_->information.assign(reader_.RecentLine(information_));
-            information_ = 0;
-        }
-    }
-    void HeaderRead() noexcept { header_ = reader_.LinesRead(); }
-    void InformationRead() noexcept { information_ = reader_.LinesRead(); }
-
-private:
-    CurrentLines* lines_;
-    const LineReader& reader_;
-    std::uint64_t header_ = 0;       // number of the current header line, 0 for none this run
-    std::uint64_t information_ = 0;  // number of the information line not yet handed over
+// A line held in the reader's data, by place; kNone when there is none to hand over.
+struct HeldLine {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t start = kNone;
+    std::size_t length = 0;
 };
 
 // Opens the extract at the first copy. Refuses a name that is not a bare file name, and an
@@ -101,68 +74,139 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         ownedLog = OpenLog(request.logPath);
         log = ownedLog.get();
     }
-    LineReader reader(log, request.logPath.string(), LineReader::kDefaultBlockSize, kNotHeaderWord);
-    CurrentLineKeeper keeper(request.currentLines, reader);
+    LineReader reader(log, request.logPath.string());
+    static_assert(LineReader::kReadAhead >= kHeaderReadAhead);
+    const StationMatcher matcher(request.patterns);
     std::unique_ptr<ExtractWriter> extract;
     ExtractResult result;
     const double startDay = static_cast<double>(request.startDay.value_or(0));
 
-    const auto reportProgress = [&] {
-        if (request.progress == nullptr) return;
-        request.progress->bytesRead = reader.BytesConsumed();
-        request.progress->recordsCopied = result.recordsCopied;
+    // The lines read last, handed to the caller when the run ends or before the reader drops
+    // them: a copy per line read would cost more than the rest of the run.
+    HeldLine currentHeader;
+    HeldLine currentInformation;
+    const auto handOver = [&](HeldLine& held, std::string CurrentLines::*line) {
+        if (held.start == HeldLine::kNone) return;
+        try {
+            if (request.currentLines != nullptr) {
+                (request.currentLines->*line).assign(reader.Data() + held.start, held.length);
+            }
+        } catch (...) {
+            // Out of memory while reporting: the run's own outcome matters more.
+        }
+        held.start = HeldLine::kNone;
+    };
+    const auto handOverBoth = [&] {
+        handOver(currentHeader, &CurrentLines::header);
+        handOver(currentInformation, &CurrentLines::information);
     };
 
-    while (!reader.AtEnd()) {
-        reportProgress();
+    // The yield happens before the first header search and after every record that reaches
+    // the pattern test, each time only when a line follows: it is done when that line is
+    // about to be read. Answers whether a stop was asked for.
+    const bool yields = yieldHook || request.stopRequested || request.progress != nullptr;
+    const auto yield = [&](std::size_t nextLine) {
+        if (request.progress != nullptr) {
+            request.progress->bytesRead = reader.BytesBefore(nextLine);
+            request.progress->recordsCopied = result.recordsCopied;
+        }
         if (yieldHook) yieldHook();
-        if (request.stopRequested && request.stopRequested()) {
-            result.stopped = true;
-            break;
-        }
+        return request.stopRequested && request.stopRequested();
+    };
 
-        // Framing: the next accepted header and its information line, of a considered kind.
-        std::string_view header;
-        std::string_view information;
-        bool framed = false;
-        while (!reader.AtEnd()) {
-            keeper.BeforeHeaderRead();
-            header = reader.NextLine();
-            keeper.HeaderRead();
-            // IsHeaderLine, with the word looked for while the line ends were found.
-            if (!BeginsWithDigit(header) || reader.LastLineHasWatchedWord()) continue;
-            StationOfHeader(header);  // fails the run on a malformed header
-            // A header that is the log's last line is dropped.
-            if (reader.AtEnd()) break;
-            information = reader.NextLine();
-            keeper.InformationRead();
-            if (IsConsideredReport(information)) {
-                // Reading may have moved the header; the reader still holds it.
-                header = reader.RecentLine(reader.LinesRead() - 1);
-                framed = true;
-                break;
+    std::size_t next = 0;  // where the next line starts in the reader's data
+    // Framing: whether the next line is the information line of the header at headerStart.
+    bool wantInformation = false;
+    std::size_t headerStart = 0;
+    std::size_t headerLength = 0;
+    std::size_t stationLength = 0;
+    bool yieldDue = yields;
+    try {
+        for (;;) {
+            const LineReader::LineEnds found = reader.FindMore();
+            if (found.count == 0) {
+                // The current header line is one of the last two read: keep it. The
+                // information line may be far back.
+                const std::size_t keepFrom = std::min(next, currentHeader.start);
+                if (currentInformation.start < keepFrom) {
+                    handOver(currentInformation, &CurrentLines::information);
+                }
+                if (!reader.Read(keepFrom, next)) break;
+                headerStart -= wantInformation ? keepFrom : 0;
+                for (HeldLine* held : {&currentHeader, &currentInformation}) {
+                    if (held->start != HeldLine::kNone) held->start -= keepFrom;
+                }
+                continue;
             }
-        }
-        if (!framed) break;
 
-        // A later pattern that matches meets the same date test, so the first match decides.
-        if (!FirstMatchingPattern(request.patterns, StationOfHeader(header))) continue;
-        const bool filterOn = request.startDaySwitch && request.startDaySwitch();
-        if (filterOn && DayNumberOfHeader(header) < startDay) continue;
+            const char* data = reader.Data();
+            for (std::size_t i = 0; i < found.count; ++i) {
+                const std::size_t start = next;
+                const std::size_t end = found.ends[i] + found.offset;
+                const std::size_t length = end - start;
+                next = reader.NextStart(end);
+                // An empty line's first byte is its CR or LF (or, for the log's last line, a
+                // byte that is neither digit nor report kind), so the first-byte tests below
+                // need no test for emptiness.
+                const char first = data[start];
 
-        if (!extract) {
-            extract = std::make_unique<ExtractWriter>(OpenExtract(request, result.extractPath));
-            std::string marker(header.substr(0, kStampLength));
-            marker += kStartWord;
-            extract->WriteLine(marker);
+                if (!wantInformation) {
+                    if (yieldDue) {
+                        yieldDue = false;
+                        if (yield(start)) {
+                            result.stopped = true;
+                            next = start;
+                            break;
+                        }
+                    }
+                    currentHeader = {start, length};
+                    if (!BeginsWithDigit({&first, 1}) ||
+                        HoldsNotHeaderWordInBuffer(data + start, length)) {
+                        continue;
+                    }
+                    // A malformed header fails the run here, even when it is the last line.
+                    stationLength = StationLengthInBuffer(data + start, length);
+                    headerStart = start;
+                    headerLength = length;
+                    wantInformation = true;
+                    continue;
+                }
+
+                // The information line, whatever it holds; it is never looked at as a header.
+                wantInformation = false;
+                currentInformation = {start, length};
+                if (!IsConsideredReport({&first, 1})) continue;
+                yieldDue = yields;
+                // A later pattern that matches meets the same date test: one match decides.
+                if (!matcher.MatchesAny({data + headerStart + kStationStart, stationLength})) {
+                    continue;
+                }
+                const std::string_view header(data + headerStart, headerLength);
+                const bool filterOn = request.startDaySwitch && request.startDaySwitch();
+                if (filterOn && DayNumberOfHeader(header) < startDay) continue;
+
+                if (!extract) {
+                    extract = std::make_unique<ExtractWriter>(OpenExtract(request, result.extractPath));
+                    std::string marker(header.substr(0, kStampLength));
+                    marker += kStartWord;
+                    extract->WriteLine(marker);
+                }
+                extract->WriteLine(header);
+                extract->WriteLine({data + start, length});
+                ++result.recordsCopied;
+            }
+            if (result.stopped) break;
         }
-        extract->WriteLine(header);
-        extract->WriteLine(information);
-        ++result.recordsCopied;
+        if (request.progress != nullptr) {
+            request.progress->bytesRead = reader.BytesBefore(next);
+            request.progress->recordsCopied = result.recordsCopied;
+        }
+        if (extract) extract->Close();
+    } catch (...) {
+        handOverBoth();
+        throw;
     }
-
-    reportProgress();
-    if (extract) extract->Close();
+    handOverBoth();
     return result;
 }
 

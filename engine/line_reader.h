@@ -2,133 +2,133 @@
 // and a last line without an ending is still a line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <semaphore>
 #include <string>
-#include <string_view>
+#include <thread>
 
 namespace logpellmark {
 
+// The reader reads a block and finds where its lines end, and hands the caller the list of
+// those ends; the caller walks its lines itself, keeping its own place, so that the walk over
+// millions of lines runs in the caller's registers. Places are offsets into Data().
+//
+// From a regular file the next block is read, and its line ends found, on a thread of the
+// reader's own while the caller walks the current one; from anything else (a pipe, a
+// terminal) each block is read when it is needed, so that nothing waits on input nobody asked
+// for. Either way the caller sees the same blocks.
+//
+//     std::size_t next = 0;  // where the next line starts
+//     for (;;) {
+//         const LineReader::LineEnds found = reader.FindMore();
+//         if (found.count == 0) {
+//             if (!reader.Read(next, next)) break;  // drops what lies before `next`
+//             continue;
+//         }
+//         for (each i) {
+//             const std::size_t end = found.ends[i] + found.offset;
+//             line is [next, end); next = reader.NextStart(end);
+//         }
+//     }
 class LineReader {
 public:
     static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+    // Bytes past the end of the data held that may always be read, so that a line can be looked
+    // at in whole 16- or 64-byte pieces. Their values mean nothing.
+    static constexpr std::size_t kReadAhead = 128;
 
-    // Reads from `stream`, which stays the caller's; `path` names it in failures. A watched
-    // word (two bytes or more) is looked for in the same pass that finds the line ends, so that
-    // LastLineHasWatchedWord costs next to nothing.
-    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize,
-               std::string_view watchedWord = {});
+    // Reads from `stream`, which stays the caller's, `blockSize` bytes at a time; `path` names
+    // it in failures.
+    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Whether no line is left. May read; throws Failure when reading fails.
-    bool AtEnd() {
-        if (pos_ < end_ && !lineFeedMayFollow_) return false;
-        return AtEndSlow();
+    // Ends of lines, in order: line i ends at ends[i] + offset, the place of its CR or LF, or
+    // the end of the data for the log's last line when it has no ending.
+    struct LineEnds {
+        const std::uint32_t* ends;
+        std::size_t count;
+        std::size_t offset;
+    };
+
+    // The line ends in the block read last, once; nothing when they have been given already:
+    // then Read, and ask again. Valid until the next call to FindMore or Read.
+    LineEnds FindMore() noexcept;
+
+    // Drops the data before `keepFrom`, so that every place the caller holds moves back by
+    // `keepFrom`, and puts the next block of the log behind what is kept. `next`, the start of
+    // the line not yet ended, moves the same way and also past an LF that completes a CR LF
+    // split between blocks. False, with nothing changed, at the end of the log. Call it only
+    // when FindMore gives nothing, with `keepFrom` at or before `next`. Throws Failure when
+    // reading fails.
+    bool Read(std::size_t keepFrom, std::size_t& next);
+
+    // The data held; moves at every Read.
+    const char* Data() const noexcept { return data_; }
+
+    // Where the next line starts after a line that ends at `end`.
+    std::size_t NextStart(std::size_t end) const noexcept {
+        return end + 1 + (data_[end] == '\r' && data_[end + 1] == '\n');
     }
 
-    // The next line, without its ending. Call only when AtEnd() is false. Throws Failure
-    // when reading fails. The view is valid until the next call to AtEnd or NextLine.
-    std::string_view NextLine() {
-        // The usual case: the line's end is already known.
-        if (nextEnd_ < endCount_ && !lineFeedMayFollow_) return TakeLineToNextEnd(pos_);
-        return NextLineSlow();
+    // Bytes of the log before `place` of the data held, line endings included.
+    std::uint64_t BytesBefore(std::size_t place) const noexcept {
+        return bytesBeforeData_ + std::min(place, end_);
     }
-
-    // How many lines NextLine has returned; the last one has this number.
-    std::uint64_t LinesRead() const noexcept { return linesRead_; }
-
-    // Line `number` again, while it is one of the last two returned (the reader keeps both
-    // in its buffer, though reading may move them); empty for any other number.
-    std::string_view RecentLine(std::uint64_t number) const noexcept {
-        if (number == linesRead_ && lastStart_ != kNone) return {buffer_ + lastStart_, lastLength_};
-        if (number + 1 == linesRead_ && previousStart_ != kNone) {
-            return {buffer_ + previousStart_, previousLength_};
-        }
-        return {};
-    }
-
-    // Whether the line NextLine returned last holds the watched word.
-    bool LastLineHasWatchedWord() noexcept {
-        while (nextMark_ < markCount_ && marks_[nextMark_] < lastStart_) ++nextMark_;
-        const bool noMarkInLine =
-            nextMark_ == markCount_ || marks_[nextMark_] >= lastStart_ + lastLength_;
-        if (noMarkInLine && lastStart_ >= marksLostBefore_) return false;
-        return LastLineHasWatchedWordSlow();
-    }
-
-    // Bytes of the log taken so far, line endings included.
-    std::uint64_t BytesConsumed() const noexcept { return bytesBeforeBuffer_ + pos_; }
 
 private:
-    bool AtEndSlow();
-    bool LastLineHasWatchedWordSlow() noexcept;
-    std::string_view NextLineSlow();
-    // Reads more of the log behind the data held, first dropping what lies before `keepFrom`
-    // (and growing the buffer when a line fills it). False at the end of the log.
-    bool Fill(std::size_t keepFrom);
-    void SkipLineFeedAfterCarriageReturn();
-    // Finds the line ends in the next stretch of data not yet looked at.
-    void FindLineEnds() noexcept;
-    std::size_t OldestKept() const noexcept;
+    // Room for one block: the block is read `gap` bytes in, so that what the caller keeps of
+    // the block before can be put in front of it without moving the new one.
+    struct Slot {
+        char* bytes = nullptr;
+        std::size_t room = 0;  // bytes allocated, read-ahead included
+        std::uint32_t* ends = nullptr;
+        // Filled in by Produce.
+        std::size_t size = 0;
+        std::size_t endCount = 0;
+        bool pairedLineFeedFirst = false;  // the block begins with the LF of a CR LF
+        bool last = false;                 // the log ends with this block
+        int error = 0;                     // errno of a failed read
+    };
 
-    // The line from `start` to the next line end found, which there must be.
-    std::string_view TakeLineToNextEnd(std::size_t start) noexcept {
-        const std::size_t lineEnd = ends_[nextEnd_++];
-        pos_ = lineEnd + 1;
-        if (buffer_[lineEnd] == '\r') {
-            if (pos_ < end_) {
-                pos_ += buffer_[pos_] == '\n';
-            } else {
-                lineFeedMayFollow_ = true;
-            }
-        }
-        return Returned(start, lineEnd - start);
-    }
-
-    std::string_view Returned(std::size_t start, std::size_t length) noexcept {
-        previousStart_ = lastStart_;
-        previousLength_ = lastLength_;
-        lastStart_ = start;
-        lastLength_ = length;
-        ++linesRead_;
-        return {buffer_ + start, length};
-    }
+    // Reads the next block into `slot` and finds its line ends. Touches only the slot and the
+    // producer's own state, so that it may run on the reader's thread.
+    void Produce(Slot& slot) noexcept;
+    void StartProducing();
+    void WaitForProduced();
+    void Helper();
 
     std::FILE* stream_;
     std::string path_;
-    char* buffer_ = nullptr;
-    std::size_t capacity_ = 0;
-    std::size_t pos_ = 0;   // start of the next line
-    std::size_t end_ = 0;   // end of the data held
+    std::size_t blockSize_;
+    std::size_t gap_;
 
-    // Where the lines end (a CR, or an LF not right after a CR), found a stretch at a time
-    // ahead of pos_: ends_[nextEnd_ .. endCount_) are still to come.
-    std::size_t* ends_ = nullptr;
-    std::size_t nextEnd_ = 0;
-    std::size_t endCount_ = 0;
-    std::size_t scanned_ = 0;  // the data before this has been looked at
-    bool crBeforeScanned_ = false;
-
-    // Places where the watched word's first two bytes stand, found with the line ends:
-    // marks_[nextMark_ .. markCount_) lie at or after the start of the line being read.
-    std::string watchedWord_;
-    std::size_t* marks_ = nullptr;
-    std::size_t nextMark_ = 0;
-    std::size_t markCount_ = 0;
-    std::size_t marksLostBefore_ = 0;  // too many marks to keep stood before this place
-
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t lastStart_ = kNone;      // the line returned last
-    std::size_t lastLength_ = 0;
-    std::size_t previousStart_ = kNone;  // the line returned before it
-    std::size_t previousLength_ = 0;
-    std::uint64_t linesRead_ = 0;
-    std::uint64_t bytesBeforeBuffer_ = 0;
+    Slot current_;  // the caller's data is in here
+    Slot spare_;    // the next block goes in here
+    const char* data_ = nullptr;
+    std::size_t end_ = 0;  // end of the data held; the byte there is never CR or LF
+    std::uint64_t bytesBeforeData_ = 0;
     bool eof_ = false;
-    bool lineFeedMayFollow_ = false;  // the last line ended in CR at the end of the data held
+    bool endsGiven_ = true;
+    std::size_t endsOffset_ = 0;
+    std::uint32_t tailEnd_ = 0;
+    // Where the line after the last end given starts: the log's last line, when the log ends
+    // without a line ending, starts here.
+    std::size_t afterLastEnd_ = 0;
+
+    // The producer's own state.
+    bool producedCrLast_ = false;  // the last byte produced was a CR
+
+    // The reader's thread, when it has one: it produces a block each time it is asked to.
+    std::thread helper_;
+    std::binary_semaphore asked_{0};
+    std::binary_semaphore produced_{0};
+    bool producing_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace logpellmark

@@ -2,6 +2,7 @@
 // and which information lines carry a report kind that is worth considering.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ struct LogRecord {
     std::string header;
     std::string information;
 };
+
+// Where the station starts in a header: column 28, counted from 0.
+inline constexpr std::size_t kStationStart = 27;
 
 // A line that holds this word (upper case, exact) is never a header.
 inline constexpr std::string_view kNotHeaderWord = "START";
@@ -33,6 +37,17 @@ std::string_view StationOfHeader(std::string_view header);
 // are skipped, digits and one decimal point with its digits make the number, any other
 // character ends it. Day 0 is 30 December 1899.
 double DayNumberOfHeader(std::string_view header) noexcept;
+
+// The same looks at a line held where `kHeaderReadAhead` bytes past its end may be read (the
+// line reader's buffer): they read whole 16- and 64-byte pieces, whatever the line's length.
+inline constexpr std::size_t kHeaderReadAhead = 128;
+
+// Whether the line holds "START" (upper case, exact).
+bool HoldsNotHeaderWordInBuffer(const char* line, std::size_t length) noexcept;
+
+// The length of the station that StationOfHeader takes from this header, which starts at
+// kStationStart. Throws Failure 5 as StationOfHeader does.
+std::size_t StationLengthInBuffer(const char* header, std::size_t length);
 
 // Yes when the information line begins with one of ! = $ _ ` ' (the report kinds that put
 // a station on a map); an empty line is not considered.

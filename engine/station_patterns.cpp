@@ -1,7 +1,6 @@
 // Splitting the search string and matching stations against its patterns.
 #include "station_patterns.h"
 
-
 namespace logpellmark {
 
 PatternList SplitSearchString(std::string_view searchString) {
@@ -48,6 +47,73 @@ std::optional<std::size_t> FirstMatchingPattern(const PatternList& patterns,
         if (StationMatches(patterns[i], station)) return i + 1;
     }
     return std::nullopt;
+}
+
+StationMatcher::StationMatcher(const PatternList& patterns) {
+    patterns_.reserve(patterns.size());
+    for (std::string_view pattern : patterns) {
+        // The rules of StationMatches, in its order: a trailing "*" first.
+        Kind kind = Kind::Equal;
+        if (!pattern.empty() && pattern.back() == '*') {
+            kind = Kind::Prefix;
+            pattern.remove_suffix(1);
+        } else if (!pattern.empty() && pattern.front() == '*') {
+            kind = Kind::Suffix;
+            pattern.remove_prefix(1);
+        }
+        patterns_.push_back({kind, std::string(pattern)});
+
+        // The pairs a station of two bytes or more needs to match this pattern.
+        const std::size_t size = pattern.size();
+        switch (kind) {
+        case Kind::Equal:
+            // A shorter pattern matches only stations shorter than two bytes.
+            if (size >= 2) firstPairs_.set(Pair(pattern[0], pattern[1]));
+            break;
+        case Kind::Prefix:
+            if (size >= 2) {
+                firstPairs_.set(Pair(pattern[0], pattern[1]));
+            } else if (size == 1) {
+                for (int second = 0; second < 256; ++second) {
+                    firstPairs_.set(Pair(pattern[0], static_cast<char>(second)));
+                }
+            } else {
+                pairsDecide_ = false;
+            }
+            break;
+        case Kind::Suffix:
+            if (size >= 2) {
+                lastPairs_.set(Pair(pattern[size - 2], pattern[size - 1]));
+            } else if (size == 1) {
+                for (int first = 0; first < 256; ++first) {
+                    lastPairs_.set(Pair(static_cast<char>(first), pattern[0]));
+                }
+            } else {
+                pairsDecide_ = false;
+            }
+            break;
+        }
+    }
+}
+
+bool StationMatcher::AnyPatternMatches(std::string_view station) const noexcept {
+    for (const Pattern& pattern : patterns_) {
+        const std::size_t size = pattern.text.size();
+        if (station.size() < size) continue;
+        const char* compared = station.data();
+        switch (pattern.kind) {
+        case Kind::Equal:
+            if (station.size() != size) continue;
+            break;
+        case Kind::Prefix:
+            break;
+        case Kind::Suffix:
+            compared += station.size() - size;
+            break;
+        }
+        if (SameBytes(compared, pattern.text.data(), size)) return true;
+    }
+    return false;
 }
 
 }  // namespace logpellmark

@@ -2,6 +2,7 @@
 // with "*" as a wildcard only at the start or the end of a pattern.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,5 +25,42 @@ bool StationMatches(std::string_view pattern, std::string_view station) noexcept
 // The number (from 1) of the first pattern that matches, or none.
 std::optional<std::size_t> FirstMatchingPattern(const PatternList& patterns,
                                                 std::string_view station) noexcept;
+
+// A pattern list made ready for matching millions of stations: each pattern's kind is decided
+// once, not at every station.
+class StationMatcher {
+public:
+    explicit StationMatcher(const PatternList& patterns);
+
+    // Whether any pattern matches the station (FirstMatchingPattern finds one).
+    bool MatchesAny(std::string_view station) const noexcept {
+        if (pairsDecide_ && station.size() >= 2 &&
+            !firstPairs_[Pair(station[0], station[1])] &&
+            !lastPairs_[Pair(station[station.size() - 2], station.back())]) {
+            return false;
+        }
+        return AnyPatternMatches(station);
+    }
+
+private:
+    static std::size_t Pair(char first, char second) noexcept {
+        return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
+               static_cast<unsigned char>(second);
+    }
+
+    enum class Kind : unsigned char { Equal, Prefix, Suffix };
+    struct Pattern {
+        Kind kind;
+        std::string text;  // without the "*" that sets the kind
+    };
+    bool AnyPatternMatches(std::string_view station) const noexcept;
+
+    std::vector<Pattern> patterns_;
+    // A quick no for nearly every station of two bytes or more: one bit for each pair of first
+    // bytes a station may begin with to match, one for each pair of last bytes it may end with.
+    std::bitset<65536> firstPairs_;
+    std::bitset<65536> lastPairs_;
+    bool pairsDecide_ = true;  // false when a pattern matches stations of any first or last pair
+};
 
 }  // namespace logpellmark

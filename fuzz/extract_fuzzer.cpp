@@ -353,8 +353,9 @@ void CheckRun(const Lines& lines, const Expected& expected, const Observed& seen
             "wrong current information line \"" + seen.lines.information + "\"");
 }
 
-// Reads the log with a small block, so that line ends fall across block boundaries, and
-// compares every line, the two lines kept at hand, and the byte count.
+// Reads the log with a small block, so that line ends fall across block boundaries, keeping
+// the line before the next at hand as the run does, and compares every line, the kept line
+// after each read, and the byte count.
 void CheckLineReader(const fs::path& log, std::size_t skip, std::size_t bytes, const Lines& lines,
                      std::size_t blockSize) {
     std::FILE* file = std::fopen(log.string().c_str(), "rb");
@@ -362,18 +363,33 @@ void CheckLineReader(const fs::path& log, std::size_t skip, std::size_t bytes, c
     Require(std::fseek(file, static_cast<long>(skip), SEEK_SET) == 0, "cannot seek in the log");
     {
         LineReader reader(file, log.string(), blockSize);
-        for (std::uint64_t n = 1; n <= lines.text.size(); ++n) {
-            Require(!reader.AtEnd(), "line reader ended early, at line " + std::to_string(n));
-            Require(reader.NextLine() == lines.text[n - 1],
-                    "line reader: line " + std::to_string(n) + " differs");
-            reader.AtEnd();  // may read, and move the lines kept
-            Require(reader.LinesRead() == n, "line reader: wrong line count");
-            Require(reader.RecentLine(n) == lines.text[n - 1], "line reader lost the last line");
-            Require(n == 1 || reader.RecentLine(n - 1) == lines.text[n - 2],
-                    "line reader lost the line before the last");
+        std::size_t read = 0;
+        std::size_t next = 0;
+        std::size_t lastStart = 0;
+        for (;;) {
+            const LineReader::LineEnds found = reader.FindMore();
+            if (found.count == 0) {
+                const std::size_t keepFrom = read == 0 ? next : lastStart;
+                if (!reader.Read(keepFrom, next)) break;
+                lastStart -= keepFrom;
+                Require(read == 0 || std::string_view(reader.Data() + lastStart,
+                                                      lines.text[read - 1].size()) ==
+                                         lines.text[read - 1],
+                        "line reader lost the line kept at hand");
+                continue;
+            }
+            for (std::size_t i = 0; i < found.count; ++i) {
+                Require(read < lines.text.size(), "line reader found more lines than there are");
+                Require(std::string_view(reader.Data() + next, found.ends[i] + found.offset - next) ==
+                            lines.text[read],
+                        "line reader: line " + std::to_string(read + 1) + " differs");
+                ++read;
+                lastStart = next;
+                next = reader.NextStart(found.ends[i] + found.offset);
+            }
         }
-        Require(reader.AtEnd(), "line reader found more lines than there are");
-        Require(reader.BytesConsumed() == bytes, "line reader: wrong count of bytes consumed");
+        Require(read == lines.text.size(), "line reader ended early, at line " + std::to_string(read + 1));
+        Require(reader.BytesBefore(next) == bytes, "line reader: wrong count of bytes consumed");
     }
     std::fclose(file);
 }

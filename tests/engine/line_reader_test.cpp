@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "failure.h"
@@ -12,19 +11,40 @@
 namespace logpellmark {
 namespace {
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t blockSize) {
+using Lines = std::vector<std::string>;
+
+// Walks the log as the run does, keeping the line before the next at hand across reads (its
+// bytes are checked after each read), and returns every line.
+Lines ReadAll(const std::string& bytes, std::size_t blockSize) {
     testing::TempFolder folder;
     testing::WriteFile(folder / "log", bytes);
     std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
     LineReader reader(file, "log", blockSize);
-    std::vector<std::string> lines;
-    while (!reader.AtEnd()) lines.emplace_back(reader.NextLine());
-    EXPECT_EQ(reader.BytesConsumed(), bytes.size());
+    Lines lines;
+    std::size_t next = 0;
+    std::size_t lastStart = 0;  // where the last line read starts
+    for (;;) {
+        const LineReader::LineEnds found = reader.FindMore();
+        if (found.count == 0) {
+            const std::size_t keepFrom = lines.empty() ? next : lastStart;
+            if (!reader.Read(keepFrom, next)) break;
+            lastStart -= keepFrom;
+            if (!lines.empty()) {
+                EXPECT_EQ(std::string(reader.Data() + lastStart, lines.back().size()), lines.back())
+                    << "a kept line moved wrongly, block " << blockSize;
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < found.count; ++i) {
+            lines.emplace_back(reader.Data() + next, found.ends[i] + found.offset - next);
+            lastStart = next;
+            next = reader.NextStart(found.ends[i] + found.offset);
+        }
+    }
+    EXPECT_EQ(reader.BytesBefore(next), bytes.size());
     std::fclose(file);
     return lines;
 }
-
-using Lines = std::vector<std::string>;
 
 TEST(LineReader, EndsLinesAtCrLfLfAndLoneCr) {
     const struct {
@@ -66,62 +86,6 @@ TEST(LineReader, GrowsForALineLongerThanTheBlock) {
     EXPECT_EQ(ReadAll(longLine, 16), Lines{longLine});
 }
 
-// The run reads a header and then its information line: both must still be at hand.
-TEST(LineReader, KeepsTheLastTwoLinesAtHand) {
-    std::string bytes;
-    Lines expected;
-    for (int i = 0; i < 200; ++i) {
-        expected.push_back("line " + std::to_string(i) + std::string(i % 13, '.'));
-        bytes += expected.back() + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
-    }
-    testing::TempFolder folder;
-    testing::WriteFile(folder / "log", bytes);
-    std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
-    LineReader reader(file, "log", 32);
-    reader.NextLine();
-    for (std::uint64_t n = 2; n <= expected.size(); ++n) {
-        ASSERT_FALSE(reader.AtEnd());
-        reader.NextLine();
-        ASSERT_EQ(reader.LinesRead(), n);
-        reader.AtEnd();  // may read and move the lines held
-        EXPECT_EQ(reader.RecentLine(n - 1), expected[n - 2]);
-        EXPECT_EQ(reader.RecentLine(n), expected[n - 1]);
-        EXPECT_EQ(reader.RecentLine(n - 2), "");
-    }
-    EXPECT_TRUE(reader.AtEnd());
-    std::fclose(file);
-}
-
-// The word is looked for while line ends are found, across blocks and 64-byte steps: every
-// answer must equal a plain search of the line.
-TEST(LineReader, FindsTheWatchedWordWhereverItStands) {
-    std::mt19937 random(7);
-    const std::vector<std::string> pieces{"S", "T", "A", "R", "ST", "STAR", "START", "1",
-                                          "xxxxxxxxxx", "\r", "\n", "\r\n"};
-    std::string bytes;
-    for (int i = 0; i < 40000; ++i) bytes += pieces[random() % pieces.size()];
-    // Long lines, one with the word only at its very end, one without it at all.
-    bytes += "\n" + std::string(70000, 'S') + "START\r\n" + std::string(70000, 'T') + "\nSTART";
-    for (const std::size_t block : {16u, 100u, 4096u, 1u << 20}) {
-        testing::TempFolder folder;
-        testing::WriteFile(folder / "log", bytes);
-        std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
-        LineReader reader(file, "log", block, "START");
-        int lines = 0;
-        int withWord = 0;
-        while (!reader.AtEnd()) {
-            const std::string line(reader.NextLine());
-            const bool expected = line.find("START") != std::string::npos;
-            ASSERT_EQ(reader.LastLineHasWatchedWord(), expected)
-                << "block " << block << ", line " << lines << ": " << line.substr(0, 80);
-            withWord += expected;
-            ++lines;
-        }
-        EXPECT_GT(withWord, 1000);
-        std::fclose(file);
-    }
-}
-
 TEST(LineReader, ReportsAReadFailure) {
     testing::TempFolder folder;
     // Reading a folder fails at the first read on this system.
@@ -129,7 +93,8 @@ TEST(LineReader, ReportsAReadFailure) {
     if (file == nullptr) GTEST_SKIP() << "a folder cannot be opened as a file here";
     LineReader reader(file, folder.path().string(), 16);
     try {
-        reader.AtEnd();
+        std::size_t next = 0;
+        reader.Read(0, next);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.number(), 75);

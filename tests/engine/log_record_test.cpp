@@ -1,6 +1,10 @@
 // Header acceptance, the station and day fields, and the considered report kinds.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+#include <vector>
+
 #include "failure.h"
 #include "log_record.h"
 #include "test_files.h"
@@ -71,6 +75,46 @@ TEST(StationOfHeader, FailsWithInvalidArgumentWhenThereIsNoStation) {
             EXPECT_EQ(failure.helpContext(), 0);
         }
     }
+}
+
+// The looks made in the reader's buffer read past the line: what lies there ("START" and ">"
+// on purpose) must never change an answer. Random lines of every length against the plain tests.
+TEST(LineInBuffer, AgreesWithThePlainLooksWhateverFollowsTheLine) {
+    std::mt19937 random(11);
+    const std::vector<std::string> pieces{"S", "T", "A", "R", "ST", "STAR", "START", ">", "*",
+                                          "1", "W1AW", "xxxxxxxxxxxxxxxx"};
+    std::string padding;
+    while (padding.size() < kHeaderReadAhead) padding += "START>";
+    int withWord = 0;
+    int malformed = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const std::size_t wanted = random() % 160;
+        while (line.size() < wanted) line += pieces[random() % pieces.size()];
+        const std::string held = line + padding;
+
+        const bool hasWord = line.find("START") != std::string::npos;
+        ASSERT_EQ(HoldsNotHeaderWordInBuffer(held.data(), line.size()), hasWord) << line;
+        withWord += hasWord;
+
+        std::optional<std::size_t> expected;
+        try {
+            expected = StationOfHeader(line).size();
+        } catch (const Failure&) {
+            ++malformed;
+        }
+        try {
+            const std::size_t length = StationLengthInBuffer(held.data(), line.size());
+            ASSERT_EQ(std::optional<std::size_t>(length), expected) << line;
+        } catch (const Failure& failure) {
+            ASSERT_EQ(expected, std::nullopt) << line;
+            ASSERT_EQ(failure.number(), 5);
+        }
+    }
+    // Both answers came up often enough for the comparison to mean something.
+    EXPECT_GT(withWord, 1000);
+    EXPECT_GT(malformed, 1000);
+    EXPECT_LT(malformed, 19000);
 }
 
 TEST(DayNumberOfHeader, ReadsTheFirstFiveCharactersAsANumber) {

@@ -68,6 +68,9 @@ TEST(StationMatches, FollowsTheStarRules) {
     for (const auto& c : cases) {
         EXPECT_EQ(StationMatches(c.pattern, c.station), c.expected)
             << "'" << c.pattern << "' against '" << c.station << "'";
+        // The matcher the run uses decides each pattern's kind once: the same answers.
+        EXPECT_EQ(StationMatcher({c.pattern}).MatchesAny(c.station), c.expected)
+            << "matcher: '" << c.pattern << "' against '" << c.station << "'";
     }
 }
 
@@ -78,6 +81,16 @@ TEST(FirstMatchingPattern, GivesTheFirstMatchCountedFromOne) {
     EXPECT_EQ(FirstMatchingPattern(patterns, "G4ABC"), 4u);
     EXPECT_EQ(FirstMatchingPattern(SplitSearchString("K1*,W1AW"), "G4ABC"), std::nullopt);
     EXPECT_EQ(FirstMatchingPattern(SplitSearchString(","), ""), 1u);
+
+    // A list answers yes when any of its patterns does, whichever that is.
+    for (const char* station : {"W1AW", "W1XYZ", "G4ABC", "K1ABC", "", "*W1"}) {
+        for (const char* search : {"K1*,W1AW,W1*,*", "K1*,W1AW", ",", "G4XYZ,*BC,*W1*"}) {
+            const PatternList list = SplitSearchString(search);
+            EXPECT_EQ(StationMatcher(list).MatchesAny(station),
+                      FirstMatchingPattern(list, station).has_value())
+                << search << " against '" << station << "'";
+        }
+    }
 }
 
 }  // namespace
