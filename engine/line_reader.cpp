@@ -107,7 +107,8 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
         std::memset(slot->bytes + gap_ + blockSize_, 0, kReadAhead);
     }
     data_ = current_.bytes + gap_;
-    if (IsRegularFile(stream_)) {
+    // With one processor the thread would only take turns with the caller.
+    if (IsRegularFile(stream_) && std::thread::hardware_concurrency() > 1) {
         try {
             helper_ = std::thread([this] { Helper(); });
         } catch (const std::system_error&) {
