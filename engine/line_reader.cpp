@@ -108,21 +108,14 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
     }
     data_ = current_.bytes + gap_;
     // With one processor the thread would only take turns with the caller.
-    if (IsRegularFile(stream_) && std::thread::hardware_concurrency() > 1) {
-        try {
-            helper_ = std::thread([this] { Helper(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: every block is read when it is needed.
-        }
-    }
+    mayUseThread_ = IsRegularFile(stream_) && std::thread::hardware_concurrency() > 1;
     StartProducing();
 }
 
 LineReader::~LineReader() {
     if (helper_.joinable()) {
-        if (producing_) produced_.acquire();
-        stopping_ = true;
-        asked_.release();
+        if (producing_) WaitForProduced();
+        Set(stopping_);
         helper_.join();
     }
     for (Slot* slot : {&current_, &spare_}) {
@@ -131,23 +124,51 @@ LineReader::~LineReader() {
     }
 }
 
+void LineReader::Set(std::atomic<bool>& flag) {
+    {
+        const std::lock_guard lock(mutex_);
+        flag.store(true);
+    }
+    changed_.notify_all();
+}
+
+bool LineReader::WaitFor(std::atomic<bool>& flag) {
+    const auto ready = [&] { return flag.load() || stopping_.load(); };
+    for (int i = 0; i < 4000 && !ready(); ++i) std::this_thread::yield();
+    if (!ready()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, ready);
+    }
+    if (!flag.load()) return false;
+    flag.store(false);
+    return true;
+}
+
 void LineReader::Helper() {
-    for (;;) {
-        asked_.acquire();
-        if (stopping_) return;
+    // The caller leaves the spare slot alone from asking for a block until it is produced.
+    while (WaitFor(asked_)) {
         Produce(spare_);
-        produced_.release();
+        Set(produced_);
     }
 }
 
 void LineReader::StartProducing() {
     producing_ = true;
-    if (helper_.joinable()) asked_.release();
+    // The thread starts with the second block: a log of one block is read without one.
+    if (!helper_.joinable() && mayUseThread_ && blocksTaken_ > 0) {
+        try {
+            helper_ = std::thread([this] { Helper(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: every block is read when it is needed.
+            mayUseThread_ = false;
+        }
+    }
+    if (helper_.joinable()) Set(asked_);
 }
 
 void LineReader::WaitForProduced() {
     if (helper_.joinable()) {
-        produced_.acquire();
+        WaitFor(produced_);
     } else {
         Produce(spare_);
     }
@@ -198,6 +219,7 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     WaitForProduced();
     if (spare_.error != 0) throw FailureFromErrno(spare_.error, path_);
 
+    ++blocksTaken_;
     const std::size_t kept = end_ - keepFrom;
     const std::size_t size = spare_.size;
     const bool paired = spare_.pairedLineFeedFirst;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <semaphore>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -101,6 +103,9 @@ private:
     void StartProducing();
     void WaitForProduced();
     void Helper();
+    // Waits until `flag` is set, then clears it; false when the reader is stopping instead.
+    bool WaitFor(std::atomic<bool>& flag);
+    void Set(std::atomic<bool>& flag);
 
     std::FILE* stream_;
     std::string path_;
@@ -125,10 +130,16 @@ private:
 
     // The reader's thread, when it has one: it produces a block each time it is asked to.
     std::thread helper_;
-    std::binary_semaphore asked_{0};
-    std::binary_semaphore produced_{0};
-    bool producing_ = false;
-    bool stopping_ = false;
+    bool mayUseThread_ = false;
+    std::uint64_t blocksTaken_ = 0;
+    // The flags are set under the mutex, and may be watched without it for a moment before
+    // waiting: a sleeping thread takes long to wake, and the two threads take turns often.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<bool> asked_{false};
+    std::atomic<bool> produced_{false};
+    std::atomic<bool> stopping_{false};
+    bool producing_ = false;  // a block is asked for and not yet taken; the caller's own
 };
 
 }  // namespace logpellmark
