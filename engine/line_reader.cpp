@@ -21,6 +21,9 @@ namespace logpellmark {
 
 namespace {
 
+// Line ends a 64-byte piece may add to the list: its own, and the two places written ahead.
+constexpr std::size_t kEndsPerPiece = 64 + 2;
+
 // Room kept in front of each block for what the caller keeps of the block before: a record's
 // lines, unless a line is longer than this.
 constexpr std::size_t kMostGap = 64 * 1024;
@@ -94,8 +97,10 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
         // realloc, not vector: a very long line grows its slot in place where the C library
         // can, so it costs its own length and not twice that.
         slot->bytes = static_cast<char*>(std::malloc(slot->room));
-        // Room for every byte being a line end, and for the two places written ahead.
-        slot->ends = static_cast<std::uint32_t*>(std::malloc((blockSize_ + 2) * sizeof(std::uint32_t)));
+        // Room for a line end every 16 bytes to begin with; Produce makes more when a block
+        // needs it.
+        slot->endsRoom = blockSize_ / 16 + kEndsPerPiece;
+        slot->ends = static_cast<std::uint32_t*>(std::malloc(slot->endsRoom * sizeof(std::uint32_t)));
         if (slot->bytes == nullptr || slot->ends == nullptr) {
             std::free(current_.bytes);
             std::free(current_.ends);
@@ -175,6 +180,16 @@ void LineReader::WaitForProduced() {
     producing_ = false;
 }
 
+bool LineReader::MakeRoomForEnds(Slot& slot) noexcept {
+    // A line end needs a byte: a block never has more ends than bytes.
+    const std::size_t room = std::min(slot.endsRoom * 2, blockSize_ + kEndsPerPiece);
+    auto* more = static_cast<std::uint32_t*>(std::realloc(slot.ends, room * sizeof(std::uint32_t)));
+    if (more == nullptr) return false;
+    slot.ends = more;
+    slot.endsRoom = room;
+    return true;
+}
+
 void LineReader::Produce(Slot& slot) noexcept {
     char* data = slot.bytes + gap_;
     errno = 0;
@@ -182,6 +197,7 @@ void LineReader::Produce(Slot& slot) noexcept {
     slot.size = got;
     slot.last = got < blockSize_;
     slot.error = slot.last && std::ferror(stream_) ? (errno != 0 ? errno : EIO) : 0;
+    slot.outOfMemory = false;
     // NextStart may look at the byte after a line's CR: past the data, it must not be an LF.
     data[got] = '\0';
     slot.pairedLineFeedFirst = producedCrLast_ && got > 0 && data[0] == '\n';
@@ -189,6 +205,10 @@ void LineReader::Produce(Slot& slot) noexcept {
     std::size_t count = 0;
     std::uint64_t crBefore = producedCrLast_ ? 1 : 0;
     for (std::size_t base = 0; base < got; base += 64) {
+        if (count + kEndsPerPiece > slot.endsRoom && !MakeRoomForEnds(slot)) {
+            slot.outOfMemory = true;
+            break;
+        }
         // May look past the data, into the read-ahead: masked below.
         const LineEndBits bits = LineEndsIn64(data + base);
         // An LF right after a CR belongs to that CR's line end.
@@ -218,6 +238,7 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     if (eof_) return false;
     WaitForProduced();
     if (spare_.error != 0) throw FailureFromErrno(spare_.error, path_);
+    if (spare_.outOfMemory) throw std::bad_alloc();
 
     ++blocksTaken_;
     const std::size_t kept = end_ - keepFrom;
@@ -244,6 +265,7 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
         std::memcpy(current_.bytes + kept, spare_.bytes + gap_, size);
         current_.bytes[kept + size] = '\0';
         std::swap(current_.ends, spare_.ends);
+        std::swap(current_.endsRoom, spare_.endsRoom);
         current_.endCount = spare_.endCount;
         data_ = current_.bytes;
     }

@@ -89,17 +89,21 @@ private:
         char* bytes = nullptr;
         std::size_t room = 0;  // bytes allocated, read-ahead included
         std::uint32_t* ends = nullptr;
+        std::size_t endsRoom = 0;
         // Filled in by Produce.
         std::size_t size = 0;
         std::size_t endCount = 0;
         bool pairedLineFeedFirst = false;  // the block begins with the LF of a CR LF
         bool last = false;                 // the log ends with this block
         int error = 0;                     // errno of a failed read
+        bool outOfMemory = false;          // no room could be had for the line ends
     };
 
     // Reads the next block into `slot` and finds its line ends. Touches only the slot and the
     // producer's own state, so that it may run on the reader's thread.
     void Produce(Slot& slot) noexcept;
+    // Doubles the room for line ends in `slot`; false when there is no memory for it.
+    bool MakeRoomForEnds(Slot& slot) noexcept;
     void StartProducing();
     void WaitForProduced();
     void Helper();

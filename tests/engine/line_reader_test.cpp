@@ -63,6 +63,13 @@ TEST(LineReader, EndsLinesAtCrLfLfAndLoneCr) {
         {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
         {"mixed endings", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"NUL and high bytes are data", std::string("a\0b\xFE\r\n", 6), {std::string("a\0b\xFE", 4)}},
+        // More line ends in a block than the reader first makes room for.
+        {"a line end at every byte", std::string(10000, '\n'), Lines(10000, "")},
+        {"CR LF pairs only", [] {
+             std::string pairs;
+             for (int i = 0; i < 5000; ++i) pairs += "\r\n";
+             return pairs;
+         }(), Lines(5000, "")},
     };
     for (const auto& c : cases) {
         // Block sizes from tiny (every ending split across reads) to larger than the file.
