@@ -101,17 +101,30 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         handOver(currentInformation, &CurrentLines::information);
     };
 
+    const auto reportProgress = [&](std::size_t nextLine) {
+        if (request.progress == nullptr) return;
+        request.progress->bytesRead = reader.BytesBefore(nextLine);
+        request.progress->recordsCopied = result.recordsCopied;
+    };
     // The yield happens before the first header search and after every record that reaches
     // the pattern test, each time only when a line follows: it is done when that line is
     // about to be read. Answers whether a stop was asked for.
     const bool yields = yieldHook || request.stopRequested || request.progress != nullptr;
     const auto yield = [&](std::size_t nextLine) {
-        if (request.progress != nullptr) {
-            request.progress->bytesRead = reader.BytesBefore(nextLine);
-            request.progress->recordsCopied = result.recordsCopied;
-        }
+        reportProgress(nextLine);
         if (yieldHook) yieldHook();
         return request.stopRequested && request.stopRequested();
+    };
+    const auto copyRecord = [&](std::string_view header, std::string_view information) {
+        if (!extract) {
+            extract = std::make_unique<ExtractWriter>(OpenExtract(request, result.extractPath));
+            std::string marker(header.substr(0, kStampLength));
+            marker += kStartWord;
+            extract->WriteLine(marker);
+        }
+        extract->WriteLine(header);
+        extract->WriteLine(information);
+        ++result.recordsCopied;
     };
 
     std::size_t next = 0;  // where the next line starts in the reader's data
@@ -145,9 +158,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                 const std::size_t end = found.ends[i] + found.offset;
                 const std::size_t length = end - start;
                 next = reader.NextStart(end);
-                // An empty line's first byte is its CR or LF (or, for the log's last line, a
-                // byte that is neither digit nor report kind), so the first-byte tests below
-                // need no test for emptiness.
+                // An empty line's first byte is its own CR or LF, neither a digit nor a report
+                // kind, so the first-byte tests below need no test for emptiness.
                 const char first = data[start];
 
                 if (!wantInformation) {
@@ -184,23 +196,11 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                 const std::string_view header(data + headerStart, headerLength);
                 const bool filterOn = request.startDaySwitch && request.startDaySwitch();
                 if (filterOn && DayNumberOfHeader(header) < startDay) continue;
-
-                if (!extract) {
-                    extract = std::make_unique<ExtractWriter>(OpenExtract(request, result.extractPath));
-                    std::string marker(header.substr(0, kStampLength));
-                    marker += kStartWord;
-                    extract->WriteLine(marker);
-                }
-                extract->WriteLine(header);
-                extract->WriteLine({data + start, length});
-                ++result.recordsCopied;
+                copyRecord(header, {data + start, length});
             }
             if (result.stopped) break;
         }
-        if (request.progress != nullptr) {
-            request.progress->bytesRead = reader.BytesBefore(next);
-            request.progress->recordsCopied = result.recordsCopied;
-        }
+        reportProgress(next);
         if (extract) extract->Close();
     } catch (...) {
         handOverBoth();
