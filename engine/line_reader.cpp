@@ -4,6 +4,10 @@
 #include "line_reader.h"
 
 #include <sys/stat.h>
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -74,6 +78,21 @@ std::uint32_t LowestBit(std::uint64_t mask) noexcept {
 #endif
 }
 
+// Has the pages of a new buffer made at once: touched one by one, each costs a fault, and on a
+// virtual machine those faults alone take longer than reading a small log.
+void Prefault(void* start, std::size_t size) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+    const auto last = (reinterpret_cast<std::uintptr_t>(start) + size) / page * page;
+    // Older systems refuse the advice: the pages then come as they are touched.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)size;
+#endif
+}
+
 bool IsRegularFile(std::FILE* stream) noexcept {
 #ifdef _WIN32
     struct _stat64 status;
@@ -110,6 +129,8 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
         }
         // The read-ahead past a full block; past a short one the looks are masked.
         std::memset(slot->bytes + gap_ + blockSize_, 0, kReadAhead);
+        Prefault(slot->bytes, slot->room);
+        Prefault(slot->ends, slot->endsRoom * sizeof(std::uint32_t));
     }
     data_ = current_.bytes + gap_;
     // With one processor the thread would only take turns with the caller.
