@@ -163,7 +163,10 @@ for size in "${SIZES[@]}"; do
     log="$WORK/log_$size.txt"
     say "bench: writing a $size MiB log"
     "$BIN/make_log" --seed "$SEED" "$size" "$log"
-    cat "$log" >/dev/null  # warm the page cache
+    # Written out to disk first, so that the system's writing of it does not share the machine
+    # with the timed runs; then read once to warm the page cache.
+    sync "$log"
+    cat "$log" >/dev/null
     lines=$(wc -l <"$log")
 
     printf '\n%s MiB log (%s bytes, %s lines)\n' "$size" "$(stat -c %s "$log")" "$lines"
