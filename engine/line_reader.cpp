@@ -111,94 +111,95 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
       // Places in a block are kept in 32 bits.
       blockSize_(std::clamp<std::size_t>(blockSize, 16, std::size_t{1} << 30)),
       gap_(std::min(blockSize_, kMostGap)) {
-    for (Slot* slot : {&current_, &spare_}) {
-        slot->room = gap_ + blockSize_ + kReadAhead;
-        // realloc, not vector: a very long line grows its slot in place where the C library
-        // can, so it costs its own length and not twice that.
-        slot->bytes = static_cast<char*>(std::malloc(slot->room));
-        // Room for a line end every 16 bytes to begin with; Produce makes more when a block
-        // needs it.
-        slot->endsRoom = blockSize_ / 16 + kEndsPerPiece;
-        slot->ends = static_cast<std::uint32_t*>(std::malloc(slot->endsRoom * sizeof(std::uint32_t)));
-        if (slot->bytes == nullptr || slot->ends == nullptr) {
-            std::free(current_.bytes);
-            std::free(current_.ends);
-            std::free(spare_.bytes);
-            std::free(spare_.ends);
-            throw std::bad_alloc();
-        }
-        // The read-ahead past a full block; past a short one the looks are masked.
-        std::memset(slot->bytes + gap_ + blockSize_, 0, kReadAhead);
-        Prefault(slot->bytes, slot->room);
-        Prefault(slot->ends, slot->endsRoom * sizeof(std::uint32_t));
-    }
-    data_ = current_.bytes + gap_;
+    // The slots get their memory when first read into: a small log needs one.
+    data_ = noData_;
     // With one processor the thread would only take turns with the caller.
     mayUseThread_ = IsRegularFile(stream_) && std::thread::hardware_concurrency() > 1;
-    StartProducing();
 }
 
 LineReader::~LineReader() {
     if (helper_.joinable()) {
-        if (producing_) WaitForProduced();
-        Set(stopping_);
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
         helper_.join();
     }
-    for (Slot* slot : {&current_, &spare_}) {
-        std::free(slot->bytes);
-        std::free(slot->ends);
+    for (Slot& slot : slots_) {
+        std::free(slot.bytes);
+        std::free(slot.ends);
     }
-}
-
-void LineReader::Set(std::atomic<bool>& flag) {
-    {
-        const std::lock_guard lock(mutex_);
-        flag.store(true);
-    }
-    changed_.notify_all();
-}
-
-bool LineReader::WaitFor(std::atomic<bool>& flag) {
-    const auto ready = [&] { return flag.load() || stopping_.load(); };
-    for (int i = 0; i < 4000 && !ready(); ++i) std::this_thread::yield();
-    if (!ready()) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, ready);
-    }
-    if (!flag.load()) return false;
-    flag.store(false);
-    return true;
 }
 
 void LineReader::Helper() {
-    // The caller leaves the spare slot alone from asking for a block until it is produced.
-    while (WaitFor(asked_)) {
-        Produce(spare_);
-        Set(produced_);
-    }
-}
-
-void LineReader::StartProducing() {
-    producing_ = true;
-    // The thread starts with the second block: a log of one block is read without one.
-    if (!helper_.joinable() && mayUseThread_ && blocksTaken_ > 0) {
-        try {
-            helper_ = std::thread([this] { Helper(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: every block is read when it is needed.
-            mayUseThread_ = false;
+    const auto mayFill = [this] { return ready_.load() < kSlots - 1 || stopping_.load(); };
+    for (;;) {
+        for (int i = 0; i < 4000 && !mayFill(); ++i) std::this_thread::yield();
+        if (!mayFill()) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, mayFill);
         }
+        if (stopping_) return;
+        // The caller leaves this slot alone until it is counted as ready.
+        Slot& slot = slots_[filling_];
+        Produce(slot);
+        filling_ = (filling_ + 1) % kSlots;
+        {
+            const std::lock_guard lock(mutex_);
+            ++ready_;
+        }
+        changed_.notify_all();
+        if (slot.last || slot.error != 0 || slot.outOfMemory) return;  // nothing more to read
     }
-    if (helper_.joinable()) Set(asked_);
 }
 
-void LineReader::WaitForProduced() {
-    if (helper_.joinable()) {
-        WaitFor(produced_);
-    } else {
-        Produce(spare_);
+void LineReader::StartReadingAhead() {
+    filling_ = (current_ + 1) % kSlots;
+    try {
+        helper_ = std::thread([this] { Helper(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: every block is read when it is needed.
+        mayUseThread_ = false;
     }
-    producing_ = false;
+}
+
+void LineReader::WaitForFollowing() {
+    if (!helper_.joinable()) {
+        Produce(Following());
+        return;
+    }
+    const auto produced = [this] { return ready_.load() > 0; };
+    for (int i = 0; i < 4000 && !produced(); ++i) std::this_thread::yield();
+    if (!produced()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, produced);
+    }
+}
+
+bool LineReader::MakeReady(Slot& slot) noexcept {
+    if (slot.bytes != nullptr) return true;
+    const std::size_t room = gap_ + blockSize_ + kReadAhead;
+    // Room for a line end every 16 bytes to begin with; Produce makes more when a block needs it.
+    const std::size_t endsRoom = blockSize_ / 16 + kEndsPerPiece;
+    // realloc, not vector: a very long line grows its buffer in place where the C library can,
+    // so it costs its own length and not twice that.
+    auto* bytes = static_cast<char*>(std::malloc(room));
+    auto* ends = static_cast<std::uint32_t*>(std::malloc(endsRoom * sizeof(std::uint32_t)));
+    if (bytes == nullptr || ends == nullptr) {
+        std::free(bytes);
+        std::free(ends);
+        return false;
+    }
+    // The read-ahead past a full block; past a short one the looks are masked.
+    std::memset(bytes + gap_ + blockSize_, 0, kReadAhead);
+    Prefault(bytes, room);
+    Prefault(ends, endsRoom * sizeof(std::uint32_t));
+    slot.bytes = bytes;
+    slot.room = room;
+    slot.ends = ends;
+    slot.endsRoom = endsRoom;
+    return true;
 }
 
 bool LineReader::MakeRoomForEnds(Slot& slot) noexcept {
@@ -212,13 +213,14 @@ bool LineReader::MakeRoomForEnds(Slot& slot) noexcept {
 }
 
 void LineReader::Produce(Slot& slot) noexcept {
+    slot.outOfMemory = !MakeReady(slot);
+    if (slot.outOfMemory) return;
     char* data = slot.bytes + gap_;
     errno = 0;
     const std::size_t got = std::fread(data, 1, blockSize_, stream_);
     slot.size = got;
     slot.last = got < blockSize_;
     slot.error = slot.last && std::ferror(stream_) ? (errno != 0 ? errno : EIO) : 0;
-    slot.outOfMemory = false;
     // NextStart may look at the byte after a line's CR: past the data, it must not be an LF.
     data[got] = '\0';
     slot.pairedLineFeedFirst = producedCrLast_ && got > 0 && data[0] == '\n';
@@ -257,38 +259,47 @@ void LineReader::Produce(Slot& slot) noexcept {
 
 bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     if (eof_) return false;
-    WaitForProduced();
-    if (spare_.error != 0) throw FailureFromErrno(spare_.error, path_);
-    if (spare_.outOfMemory) throw std::bad_alloc();
+    WaitForFollowing();
+    Slot& block = Following();
+    if (block.error != 0) throw FailureFromErrno(block.error, path_);
+    if (block.outOfMemory) throw std::bad_alloc();
 
-    ++blocksTaken_;
     const std::size_t kept = end_ - keepFrom;
-    const std::size_t size = spare_.size;
-    const bool paired = spare_.pairedLineFeedFirst;
-    eof_ = spare_.last;
+    const std::size_t size = block.size;
+    const bool paired = block.pairedLineFeedFirst;
+    eof_ = block.last;
     if (kept <= gap_) {
         // What is kept goes right in front of the new block.
-        char* moved = spare_.bytes + gap_ - kept;
+        char* moved = block.bytes + gap_ - kept;
         std::memcpy(moved, data_ + keepFrom, kept);
-        std::swap(current_, spare_);
         data_ = moved;
     } else {
-        // A line longer than the gap: the data held grows where it is.
-        std::memmove(current_.bytes, data_ + keepFrom, kept);
+        // A line longer than the gap: the data held grows where it is, and that buffer then
+        // goes with the new block's line ends.
+        Slot& held = Current();
+        std::memmove(held.bytes, data_ + keepFrom, kept);
         const std::size_t wanted = kept + size + kReadAhead;
-        if (current_.room < wanted) {
-            const std::size_t room = std::max(wanted, current_.room * 2);
-            char* bigger = static_cast<char*>(std::realloc(current_.bytes, room));
+        if (held.room < wanted) {
+            const std::size_t room = std::max(wanted, held.room * 2);
+            char* bigger = static_cast<char*>(std::realloc(held.bytes, room));
             if (bigger == nullptr) throw std::bad_alloc();
-            current_.bytes = bigger;
-            current_.room = room;
+            held.bytes = bigger;
+            held.room = room;
         }
-        std::memcpy(current_.bytes + kept, spare_.bytes + gap_, size);
-        current_.bytes[kept + size] = '\0';
-        std::swap(current_.ends, spare_.ends);
-        std::swap(current_.endsRoom, spare_.endsRoom);
-        current_.endCount = spare_.endCount;
-        data_ = current_.bytes;
+        std::memcpy(held.bytes + kept, block.bytes + gap_, size);
+        held.bytes[kept + size] = '\0';
+        std::swap(held.bytes, block.bytes);
+        std::swap(held.room, block.room);
+        data_ = block.bytes;
+    }
+    // The slot given up is free for reading ahead again.
+    current_ = (current_ + 1) % kSlots;
+    if (helper_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            --ready_;
+        }
+        changed_.notify_all();
     }
     end_ = kept + size;
     bytesBeforeData_ += keepFrom;
@@ -301,16 +312,18 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
         ++next;
         ++afterLastEnd_;
     }
-    if (!eof_) StartProducing();
+    // The thread starts after the first block: a log of one block is read without one.
+    if (!eof_ && mayUseThread_ && !helper_.joinable()) StartReadingAhead();
     return true;
 }
 
 LineReader::LineEnds LineReader::FindMore() noexcept {
     if (!endsGiven_) {
         endsGiven_ = true;
-        if (current_.endCount > 0) {
-            afterLastEnd_ = NextStart(current_.ends[current_.endCount - 1] + endsOffset_);
-            return {current_.ends, current_.endCount, endsOffset_};
+        const Slot& held = Current();
+        if (held.endCount > 0) {
+            afterLastEnd_ = NextStart(held.ends[held.endCount - 1] + endsOffset_);
+            return {held.ends, held.endCount, endsOffset_};
         }
     }
     // At the end of the log, a last line without an ending ends there.
@@ -319,7 +332,7 @@ LineReader::LineEnds LineReader::FindMore() noexcept {
         afterLastEnd_ = end_ + 1;
         return {&tailEnd_, 1, end_};
     }
-    return {current_.ends, 0, 0};
+    return {Current().ends, 0, 0};
 }
 
 }  // namespace logpellmark

@@ -37,7 +37,7 @@ namespace logpellmark {
 //     }
 class LineReader {
 public:
-    static constexpr std::size_t kDefaultBlockSize = 1024 * 1024;
+    static constexpr std::size_t kDefaultBlockSize = 512 * 1024;
     // Bytes past the end of the data held that may always be read, so that a line can be looked
     // at in whole 16- or 64-byte pieces. Their values mean nothing.
     static constexpr std::size_t kReadAhead = 128;
@@ -102,23 +102,30 @@ private:
     // Reads the next block into `slot` and finds its line ends. Touches only the slot and the
     // producer's own state, so that it may run on the reader's thread.
     void Produce(Slot& slot) noexcept;
+    // Has the block after the caller's in Following(), reading it when there is no thread.
+    void WaitForFollowing();
+    void StartReadingAhead();
+    // Gives `slot` its memory, unless it has it already; false when there is none to be had.
+    bool MakeReady(Slot& slot) noexcept;
     // Doubles the room for line ends in `slot`; false when there is no memory for it.
     bool MakeRoomForEnds(Slot& slot) noexcept;
-    void StartProducing();
-    void WaitForProduced();
     void Helper();
-    // Waits until `flag` is set, then clears it; false when the reader is stopping instead.
-    bool WaitFor(std::atomic<bool>& flag);
-    void Set(std::atomic<bool>& flag);
 
     std::FILE* stream_;
     std::string path_;
     std::size_t blockSize_;
     std::size_t gap_;
 
-    Slot current_;  // the caller's data is in here
-    Slot spare_;    // the next block goes in here
+    // A ring of slots: the caller's data is in slots_[current_]; the blocks read ahead follow
+    // it in ring order, and then the free slots.
+    static constexpr std::size_t kSlots = 3;
+    Slot slots_[kSlots];
+    std::size_t current_ = 0;
+    Slot& Current() noexcept { return slots_[current_]; }
+    Slot& Following() noexcept { return slots_[(current_ + 1) % kSlots]; }
     const char* data_ = nullptr;
+    // The data before the first block: none, and the read-ahead.
+    char noData_[kReadAhead + 1] = {};
     std::size_t end_ = 0;  // end of the data held; the byte there is never CR or LF
     std::uint64_t bytesBeforeData_ = 0;
     bool eof_ = false;
@@ -135,15 +142,13 @@ private:
     // The reader's thread, when it has one: it produces a block each time it is asked to.
     std::thread helper_;
     bool mayUseThread_ = false;
-    std::uint64_t blocksTaken_ = 0;
-    // The flags are set under the mutex, and may be watched without it for a moment before
+    // The counts change under the mutex, and are watched without it for a moment before
     // waiting: a sleeping thread takes long to wake, and the two threads take turns often.
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::atomic<bool> asked_{false};
-    std::atomic<bool> produced_{false};
+    std::atomic<std::size_t> ready_{0};  // blocks read ahead and not yet taken
     std::atomic<bool> stopping_{false};
-    bool producing_ = false;  // a block is asked for and not yet taken; the caller's own
+    std::size_t filling_ = 0;            // the slot the thread reads into next; its own
 };
 
 }  // namespace logpellmark
