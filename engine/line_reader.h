@@ -18,10 +18,10 @@ namespace logpellmark {
 // those ends; the caller walks its lines itself, keeping its own place, so that the walk over
 // millions of lines runs in the caller's registers. Places are offsets into Data().
 //
-// From a regular file the next block is read, and its line ends found, on a thread of the
-// reader's own while the caller walks the current one; from anything else (a pipe, a
-// terminal) each block is read when it is needed, so that nothing waits on input nobody asked
-// for. Either way the caller sees the same blocks.
+// From a regular file of more than one block the next blocks (two at most) are read, and
+// their line ends found, on a thread of the reader's own while the caller walks the current
+// one; from anything else (a pipe, a terminal) each block is read when it is needed, so that
+// nothing waits on input nobody asked for. Either way the caller sees the same blocks.
 //
 //     std::size_t next = 0;  // where the next line starts
 //     for (;;) {
@@ -104,6 +104,7 @@ private:
     void Produce(Slot& slot) noexcept;
     // Has the block after the caller's in Following(), reading it when there is no thread.
     void WaitForFollowing();
+    // Starts the thread, which fills the free slots in ring order until the log ends.
     void StartReadingAhead();
     // Gives `slot` its memory, unless it has it already; false when there is none to be had.
     bool MakeReady(Slot& slot) noexcept;
@@ -139,7 +140,7 @@ private:
     // The producer's own state.
     bool producedCrLast_ = false;  // the last byte produced was a CR
 
-    // The reader's thread, when it has one: it produces a block each time it is asked to.
+    // The reader's thread, when it has one.
     std::thread helper_;
     bool mayUseThread_ = false;
     // The counts change under the mutex, and are watched without it for a moment before
