@@ -144,13 +144,14 @@ void LineReader::Helper() {
         // The caller leaves this slot alone until it is counted as ready.
         Slot& slot = slots_[filling_];
         Produce(slot);
+        const bool finished = slot.last || slot.error != 0 || slot.outOfMemory;
         filling_ = (filling_ + 1) % kSlots;
         {
             const std::lock_guard lock(mutex_);
             ++ready_;
         }
         changed_.notify_all();
-        if (slot.last || slot.error != 0 || slot.outOfMemory) return;  // nothing more to read
+        if (finished) return;  // nothing more to read
     }
 }
 
