@@ -74,7 +74,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         ownedLog = OpenLog(request.logPath);
         log = ownedLog.get();
     }
-    LineReader reader(log, request.logPath.string());
+    LineReader reader(log, request.logPath.string(), LineReader::kDefaultBlockSize,
+                      kNotHeaderWord);
     static_assert(LineReader::kReadAhead >= kHeaderReadAhead);
     const StationMatcher matcher(request.patterns);
     std::unique_ptr<ExtractWriter> extract;
@@ -155,7 +156,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
             const char* data = reader.Data();
             for (std::size_t i = 0; i < found.count; ++i) {
                 const std::size_t start = next;
-                const std::size_t end = found.ends[i] + found.offset;
+                const std::size_t end = LineReader::Place(found.ends[i]) + found.offset;
                 const std::size_t length = end - start;
                 next = reader.NextStart(end);
                 // An empty line's first byte is its own CR or LF, neither a digit nor a report
@@ -172,8 +173,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                         }
                     }
                     currentHeader = {start, length};
-                    if (!BeginsWithDigit({&first, 1}) ||
-                        HoldsNotHeaderWordInBuffer(data + start, length)) {
+                    // IsHeaderLine, with the word looked for while the line's end was found.
+                    if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(found.ends[i])) {
                         continue;
                     }
                     // A malformed header fails the run here, even when it is the last line.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "failure.h"
@@ -32,32 +33,39 @@ constexpr std::size_t kEndsPerPiece = 64 + 2;
 // lines, unless a line is longer than this.
 constexpr std::size_t kMostGap = 64 * 1024;
 
-// Bit i of each mask set where p[i] is CR, or LF.
-struct LineEndBits {
+// Bit i of each mask set where p[i] is CR, LF, or the watched word's first byte with its last
+// byte `span` places on.
+struct ByteBits {
     std::uint64_t cr;
     std::uint64_t lf;
+    std::uint64_t words;
 };
 
-LineEndBits LineEndsIn64(const char* p) noexcept {
-    LineEndBits found{0, 0};
+ByteBits BytesIn64(const char* p, char first, char last, std::size_t span) noexcept {
+    ByteBits found{0, 0, 0};
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i wordFirst = _mm_set1_epi8(first);
+    const __m128i wordLast = _mm_set1_epi8(last);
     for (int i = 0; i < 4; ++i) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const auto bits = [&](__m128i wanted) {
-            return static_cast<std::uint64_t>(
-                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+        const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + span + 16 * i));
+        const auto bits = [i](__m128i same) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(same)))
                    << (16 * i);
         };
-        found.cr |= bits(cr);
-        found.lf |= bits(lf);
+        found.cr |= bits(_mm_cmpeq_epi8(bytes, cr));
+        found.lf |= bits(_mm_cmpeq_epi8(bytes, lf));
+        found.words |= bits(_mm_and_si128(_mm_cmpeq_epi8(bytes, wordFirst),
+                                          _mm_cmpeq_epi8(later, wordLast)));
     }
 #else
     for (int i = 0; i < 64; ++i) {
         const std::uint64_t bit = std::uint64_t{1} << i;
         if (p[i] == '\r') found.cr |= bit;
         if (p[i] == '\n') found.lf |= bit;
+        if (p[i] == first && p[i + span] == last) found.words |= bit;
     }
 #endif
     return found;
@@ -105,12 +113,18 @@ bool IsRegularFile(std::FILE* stream) noexcept {
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSize)
+LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSize,
+                       std::string_view watchedWord)
     : stream_(stream),
       path_(std::move(path)),
-      // Places in a block are kept in 32 bits.
+      // Places in a block are kept in 31 bits.
       blockSize_(std::clamp<std::size_t>(blockSize, 16, std::size_t{1} << 30)),
-      gap_(std::min(blockSize_, kMostGap)) {
+      gap_(std::min(blockSize_, kMostGap)),
+      watchedWord_(watchedWord) {
+    if (watchedWord_.size() == 1 || watchedWord_.size() > kMostWordLength ||
+        watchedWord_.find_first_of("\r\n") != std::string::npos) {
+        throw std::invalid_argument("a watched word has 2 to 64 bytes and no CR or LF");
+    }
     // The slots get their memory when first read into: a small log needs one.
     data_ = noData_;
     // With one processor the thread would only take turns with the caller.
@@ -213,6 +227,47 @@ bool LineReader::MakeRoomForEnds(Slot& slot) noexcept {
     return true;
 }
 
+bool LineReader::WordRunsOn(const char* data, std::size_t size) const noexcept {
+    // Such a word lies in the line open across both blocks: it holds no line end.
+    char joined[2 * kMostWordLength];
+    const std::size_t added = std::min(size, watchedWord_.size() - 1);
+    std::memcpy(joined, producedTail_, producedTailSize_);
+    std::memcpy(joined + producedTailSize_, data, added);
+    const std::size_t at =
+        std::string_view(joined, producedTailSize_ + added).find(watchedWord_);
+    return at != std::string_view::npos && at < producedTailSize_;
+}
+
+void LineReader::KeepProducedTail(const char* data, std::size_t size) noexcept {
+    const std::size_t wanted = watchedWord_.size() - 1;
+    char joined[2 * kMostWordLength];
+    const std::size_t added = std::min(size, wanted);
+    std::memcpy(joined, producedTail_, producedTailSize_);
+    std::memcpy(joined + producedTailSize_, data + size - added, added);
+    const std::size_t kept = std::min(producedTailSize_ + added, wanted);
+    std::memcpy(producedTail_, joined + producedTailSize_ + added - kept, kept);
+    producedTailSize_ = kept;
+}
+
+namespace {
+// Writes the ends found in the 64 bytes at `base` from `count` on, marking each one whose line
+// holds a word that starts at a place in `words`, or was open holding one already.
+std::size_t WriteEndsMarkingWords(std::uint32_t* out, std::size_t count, std::uint32_t base,
+                                  std::uint64_t ends, std::uint64_t words, std::uint32_t flag,
+                                  bool& wordInOpenLine) noexcept {
+    for (; ends != 0; ends &= ends - 1) {
+        const std::uint32_t at = LowestBit(ends);
+        const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+        const bool holds = wordInOpenLine || (words & before) != 0;
+        words &= ~before;
+        out[count++] = (base + at) | (holds ? flag : 0);
+        wordInOpenLine = false;
+    }
+    if (words != 0) wordInOpenLine = true;
+    return count;
+}
+}  // namespace
+
 void LineReader::Produce(Slot& slot) noexcept {
     slot.outOfMemory = !MakeReady(slot);
     if (slot.outOfMemory) return;
@@ -226,6 +281,14 @@ void LineReader::Produce(Slot& slot) noexcept {
     data[got] = '\0';
     slot.pairedLineFeedFirst = producedCrLast_ && got > 0 && data[0] == '\n';
 
+    const std::size_t wordLength = watchedWord_.size();
+    const std::size_t span = wordLength == 0 ? 0 : wordLength - 1;
+    bool wordInOpenLine = wordInOpenLine_;
+    if (span != 0 && got > 0 && WordRunsOn(data, got)) wordInOpenLine = true;
+    // Without a word, a pair of bytes that never stands: a CR that is also an LF.
+    const char first = span != 0 ? watchedWord_.front() : '\r';
+    const char last = span != 0 ? watchedWord_.back() : '\n';
+
     std::size_t count = 0;
     std::uint64_t crBefore = producedCrLast_ ? 1 : 0;
     for (std::size_t base = 0; base < got; base += 64) {
@@ -234,13 +297,30 @@ void LineReader::Produce(Slot& slot) noexcept {
             break;
         }
         // May look past the data, into the read-ahead: masked below.
-        const LineEndBits bits = LineEndsIn64(data + base);
+        const ByteBits bits = BytesIn64(data + base, first, last, span);
         // An LF right after a CR belongs to that CR's line end.
         std::uint64_t ends = bits.cr | (bits.lf & ~((bits.cr << 1) | crBefore));
         crBefore = bits.cr >> 63;
         const std::size_t held = got - base;
         if (held < 64) ends &= (std::uint64_t{1} << held) - 1;
         const auto place = static_cast<std::uint32_t>(base);
+
+        // Words that end in the block; one that runs on into the next is found there.
+        std::uint64_t words = bits.words;
+        if (held < 64 + span) words &= held > span ? (std::uint64_t{1} << (held - span)) - 1 : 0;
+        if ((words != 0) | wordInOpenLine) {
+            std::uint64_t found = 0;
+            for (; words != 0; words &= words - 1) {
+                const std::size_t at = base + LowestBit(words);
+                if (std::memcmp(data + at, watchedWord_.data(), wordLength) == 0) {
+                    found |= words & (~words + 1);
+                }
+            }
+            count = WriteEndsMarkingWords(slot.ends, count, place, ends, found, kWordFlag,
+                                          wordInOpenLine);
+            continue;
+        }
+
         // Most 64-byte pieces hold one or two line ends: write two places unconditionally
         // (the list has room past its end) so the loop below rarely runs.
         slot.ends[count] = place + LowestBit(ends | kTopBit);
@@ -255,7 +335,10 @@ void LineReader::Produce(Slot& slot) noexcept {
         }
     }
     slot.endCount = count;
+    slot.openLineHoldsWord = wordInOpenLine;
+    wordInOpenLine_ = wordInOpenLine;
     if (got > 0) producedCrLast_ = data[got - 1] == '\r';
+    if (span != 0) KeepProducedTail(data, got);
 }
 
 bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
@@ -264,6 +347,7 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     Slot& block = Following();
     if (block.error != 0) throw FailureFromErrno(block.error, path_);
     if (block.outOfMemory) throw std::bad_alloc();
+    tailHoldsWord_ = block.openLineHoldsWord;
 
     const std::size_t kept = end_ - keepFrom;
     const std::size_t size = block.size;
@@ -323,13 +407,13 @@ LineReader::LineEnds LineReader::FindMore() noexcept {
         endsGiven_ = true;
         const Slot& held = Current();
         if (held.endCount > 0) {
-            afterLastEnd_ = NextStart(held.ends[held.endCount - 1] + endsOffset_);
+            afterLastEnd_ = NextStart(Place(held.ends[held.endCount - 1]) + endsOffset_);
             return {held.ends, held.endCount, endsOffset_};
         }
     }
     // At the end of the log, a last line without an ending ends there.
     if (eof_ && afterLastEnd_ < end_) {
-        tailEnd_ = 0;
+        tailEnd_ = tailHoldsWord_ ? kWordFlag : 0;
         afterLastEnd_ = end_ + 1;
         return {&tailEnd_, 1, end_};
     }

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace logpellmark {
@@ -23,6 +24,9 @@ namespace logpellmark {
 // one; from anything else (a pipe, a terminal) each block is read when it is needed, so that
 // nothing waits on input nobody asked for. Either way the caller sees the same blocks.
 //
+// A watched word is looked for while the line ends are found: each end says whether its line
+// holds the word, so that asking costs the caller nothing.
+//
 //     std::size_t next = 0;  // where the next line starts
 //     for (;;) {
 //         const LineReader::LineEnds found = reader.FindMore();
@@ -31,7 +35,7 @@ namespace logpellmark {
 //             continue;
 //         }
 //         for (each i) {
-//             const std::size_t end = found.ends[i] + found.offset;
+//             const std::size_t end = LineReader::Place(found.ends[i]) + found.offset;
 //             line is [next, end); next = reader.NextStart(end);
 //         }
 //     }
@@ -43,19 +47,24 @@ public:
     static constexpr std::size_t kReadAhead = 128;
 
     // Reads from `stream`, which stays the caller's, `blockSize` bytes at a time; `path` names
-    // it in failures.
-    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize);
+    // it in failures. `watchedWord`, when given, has 2 to 64 bytes and no CR or LF.
+    LineReader(std::FILE* stream, std::string path, std::size_t blockSize = kDefaultBlockSize,
+               std::string_view watchedWord = {});
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Ends of lines, in order: line i ends at ends[i] + offset, the place of its CR or LF, or
-    // the end of the data for the log's last line when it has no ending.
+    // Ends of lines, in order: line i ends at Place(ends[i]) + offset, the place of its CR or
+    // LF, or the end of the data for the log's last line when it has no ending;
+    // HoldsWord(ends[i]) tells whether the line holds the watched word.
     struct LineEnds {
         const std::uint32_t* ends;
         std::size_t count;
         std::size_t offset;
     };
+
+    static std::size_t Place(std::uint32_t end) noexcept { return end & ~kWordFlag; }
+    static bool HoldsWord(std::uint32_t end) noexcept { return (end & kWordFlag) != 0; }
 
     // The line ends in the block read last, once; nothing when they have been given already:
     // then Read, and ask again. Valid until the next call to FindMore or Read.
@@ -83,6 +92,9 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kWordFlag = std::uint32_t{1} << 31;
+    static constexpr std::size_t kMostWordLength = 64;
+
     // Room for one block: the block is read `gap` bytes in, so that what the caller keeps of
     // the block before can be put in front of it without moving the new one.
     struct Slot {
@@ -97,6 +109,7 @@ private:
         bool last = false;                 // the log ends with this block
         int error = 0;                     // errno of a failed read
         bool outOfMemory = false;          // no room could be had for the line ends
+        bool openLineHoldsWord = false;    // the line not ended at the block's end holds it
     };
 
     // Reads the next block into `slot` and finds its line ends. Touches only the slot and the
@@ -110,12 +123,17 @@ private:
     bool MakeReady(Slot& slot) noexcept;
     // Doubles the room for line ends in `slot`; false when there is no memory for it.
     bool MakeRoomForEnds(Slot& slot) noexcept;
+    // Whether a word begun in the block produced last ends in the one at `data`.
+    bool WordRunsOn(const char* data, std::size_t size) const noexcept;
+    // Keeps the last bytes produced, for WordRunsOn.
+    void KeepProducedTail(const char* data, std::size_t size) noexcept;
     void Helper();
 
     std::FILE* stream_;
     std::string path_;
     std::size_t blockSize_;
     std::size_t gap_;
+    std::string watchedWord_;
 
     // A ring of slots: the caller's data is in slots_[current_]; the blocks read ahead follow
     // it in ring order, and then the free slots.
@@ -133,12 +151,16 @@ private:
     bool endsGiven_ = true;
     std::size_t endsOffset_ = 0;
     std::uint32_t tailEnd_ = 0;
+    bool tailHoldsWord_ = false;  // the log's last line, when it has no ending, holds the word
     // Where the line after the last end given starts: the log's last line, when the log ends
     // without a line ending, starts here.
     std::size_t afterLastEnd_ = 0;
 
     // The producer's own state.
     bool producedCrLast_ = false;  // the last byte produced was a CR
+    bool wordInOpenLine_ = false;  // the line not yet ended holds the watched word
+    char producedTail_[kMostWordLength] = {};  // the last bytes produced
+    std::size_t producedTailSize_ = 0;
 
     // The reader's thread, when it has one.
     std::thread helper_;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "failure.h"
 
@@ -61,28 +60,6 @@ std::size_t StationLength(const char* header, std::size_t length, bool padded) {
 bool IsHeaderLine(std::string_view line) noexcept {
     // The cheap test first: almost every line that is not a header fails on its first byte.
     return BeginsWithDigit(line) && line.find(kNotHeaderWord) == std::string_view::npos;
-}
-
-bool HoldsNotHeaderWordInBuffer(const char* line, std::size_t length) noexcept {
-    static_assert(kNotHeaderWord == "START");
-    constexpr std::size_t kWordLength = kNotHeaderWord.size();
-    if (length < kWordLength) return false;
-#ifdef LOGPELLMARK_SSE2
-    // An "S" with a "T" four places on is worth a full look; a header rarely has one. The first
-    // 80 places, enough for nearly every header, are looked at without a loop: a loop's exit
-    // would be mispredicted at almost every header, as their lengths differ.
-    const auto places16 = [line](std::size_t at) {
-        return BitsOf16(line + at, 'S') & BitsOf16(line + at + 4, 'T');
-    };
-    const std::size_t room = length - (kWordLength - 1);  // places where the word fits
-    std::uint64_t first = std::uint64_t{places16(0)} | std::uint64_t{places16(16)} << 16 |
-                          std::uint64_t{places16(32)} << 32 | std::uint64_t{places16(48)} << 48;
-    unsigned fifth = places16(64);
-    if (room < 64) first &= (std::uint64_t{1} << room) - 1;
-    if (room < 80) fifth &= (1u << (room > 64 ? room - 64 : 0)) - 1;
-    if ((first | fifth) == 0 && room <= 80) return false;
-#endif
-    return std::string_view(line, length).find(kNotHeaderWord) != std::string_view::npos;
 }
 
 std::string_view StationOfHeader(std::string_view header) {

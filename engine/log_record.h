@@ -38,12 +38,9 @@ std::string_view StationOfHeader(std::string_view header);
 // character ends it. Day 0 is 30 December 1899.
 double DayNumberOfHeader(std::string_view header) noexcept;
 
-// The same looks at a line held where `kHeaderReadAhead` bytes past its end may be read (the
-// line reader's buffer): they read whole 16- and 64-byte pieces, whatever the line's length.
-inline constexpr std::size_t kHeaderReadAhead = 128;
-
-// Whether the line holds "START" (upper case, exact).
-bool HoldsNotHeaderWordInBuffer(const char* line, std::size_t length) noexcept;
+// The same look at a line held where `kHeaderReadAhead` bytes past its end may be read (the
+// line reader's buffer): it reads a whole 16-byte piece, whatever the line's length.
+inline constexpr std::size_t kHeaderReadAhead = 16;
 
 // The length of the station that StationOfHeader takes from this header, which starts at
 // kStationStart. Throws Failure 5 as StationOfHeader does.

@@ -362,7 +362,7 @@ void CheckLineReader(const fs::path& log, std::size_t skip, std::size_t bytes, c
     Require(file != nullptr, "cannot reopen the log");
     Require(std::fseek(file, static_cast<long>(skip), SEEK_SET) == 0, "cannot seek in the log");
     {
-        LineReader reader(file, log.string(), blockSize);
+        LineReader reader(file, log.string(), blockSize, "START");
         std::size_t read = 0;
         std::size_t next = 0;
         std::size_t lastStart = 0;
@@ -380,12 +380,16 @@ void CheckLineReader(const fs::path& log, std::size_t skip, std::size_t bytes, c
             }
             for (std::size_t i = 0; i < found.count; ++i) {
                 Require(read < lines.text.size(), "line reader found more lines than there are");
-                Require(std::string_view(reader.Data() + next, found.ends[i] + found.offset - next) ==
-                            lines.text[read],
+                const std::size_t end = LineReader::Place(found.ends[i]) + found.offset;
+                Require(std::string_view(reader.Data() + next, end - next) == lines.text[read],
                         "line reader: line " + std::to_string(read + 1) + " differs");
+                Require(LineReader::HoldsWord(found.ends[i]) ==
+                            (lines.text[read].find("START") != std::string::npos),
+                        "line reader: wrong answer for the word in line " +
+                            std::to_string(read + 1));
                 ++read;
                 lastStart = next;
-                next = reader.NextStart(found.ends[i] + found.offset);
+                next = reader.NextStart(end);
             }
         }
         Require(read == lines.text.size(), "line reader ended early, at line " + std::to_string(read + 1));

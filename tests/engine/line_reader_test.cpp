@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include "failure.h"
@@ -14,12 +16,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Walks the log as the run does, keeping the line before the next at hand across reads (its
-// bytes are checked after each read), and returns every line.
-Lines ReadAll(const std::string& bytes, std::size_t blockSize) {
+// bytes are checked after each read), and returns every line; `holdsWord`, when given, gets
+// the reader's answer for `word` at each line.
+Lines ReadAll(const std::string& bytes, std::size_t blockSize, std::string_view word = {},
+              std::vector<bool>* holdsWord = nullptr) {
     testing::TempFolder folder;
     testing::WriteFile(folder / "log", bytes);
     std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
-    LineReader reader(file, "log", blockSize);
+    LineReader reader(file, "log", blockSize, word);
     Lines lines;
     std::size_t next = 0;
     std::size_t lastStart = 0;  // where the last line read starts
@@ -36,9 +40,11 @@ Lines ReadAll(const std::string& bytes, std::size_t blockSize) {
             continue;
         }
         for (std::size_t i = 0; i < found.count; ++i) {
-            lines.emplace_back(reader.Data() + next, found.ends[i] + found.offset - next);
+            const std::size_t end = LineReader::Place(found.ends[i]) + found.offset;
+            lines.emplace_back(reader.Data() + next, end - next);
+            if (holdsWord != nullptr) holdsWord->push_back(LineReader::HoldsWord(found.ends[i]));
             lastStart = next;
-            next = reader.NextStart(found.ends[i] + found.offset);
+            next = reader.NextStart(end);
         }
     }
     EXPECT_EQ(reader.BytesBefore(next), bytes.size());
@@ -91,6 +97,33 @@ TEST(LineReader, GrowsForALineLongerThanTheBlock) {
     const std::string longLine(100000, 'x');
     EXPECT_EQ(ReadAll("a\r\n" + longLine + "\r\nb", 16), (Lines{"a", longLine, "b"}));
     EXPECT_EQ(ReadAll(longLine, 16), Lines{longLine});
+}
+
+// The word is looked for while line ends are found, across blocks and 64-byte pieces: every
+// answer must equal a plain search of the line.
+TEST(LineReader, FindsTheWatchedWordWhereverItStands) {
+    std::mt19937 random(7);
+    const std::vector<std::string> pieces{"S", "T", "A", "R", "ST", "STAR", "START", "1",
+                                          "xxxxxxxxxx", "\r", "\n", "\r\n"};
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i) bytes += pieces[random() % pieces.size()];
+    // Long lines, one with the word only at its very end, one without it at all, and a last
+    // line without an ending that holds it.
+    bytes += "\n" + std::string(70000, 'S') + "START\r\n" + std::string(70000, 'T') + "\nSTART";
+    for (const std::size_t block : {16u, 17u, 100u, 4096u, 1u << 20}) {
+        std::vector<bool> holdsWord;
+        const Lines lines = ReadAll(bytes, block, "START", &holdsWord);
+        ASSERT_EQ(holdsWord.size(), lines.size());
+        int withWord = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const bool expected = lines[i].find("START") != std::string::npos;
+            ASSERT_EQ(holdsWord[i], expected)
+                << "block " << block << ", line " << i << ": " << lines[i].substr(0, 80);
+            withWord += expected;
+        }
+        EXPECT_GT(withWord, 1000);
+        EXPECT_TRUE(holdsWord.back());
+    }
 }
 
 TEST(LineReader, ReportsAReadFailure) {

@@ -77,25 +77,19 @@ TEST(StationOfHeader, FailsWithInvalidArgumentWhenThereIsNoStation) {
     }
 }
 
-// The looks made in the reader's buffer read past the line: what lies there ("START" and ">"
-// on purpose) must never change an answer. Random lines of every length against the plain tests.
-TEST(LineInBuffer, AgreesWithThePlainLooksWhateverFollowsTheLine) {
+// The route is looked for in the reader's buffer in a whole piece that may run past the line:
+// what lies there (">" on purpose) must never change the answer. Random lines of every length
+// against the plain StationOfHeader.
+TEST(StationLengthInBuffer, AgreesWithStationOfHeaderWhateverFollowsTheLine) {
     std::mt19937 random(11);
-    const std::vector<std::string> pieces{"S", "T", "A", "R", "ST", "STAR", "START", ">", "*",
-                                          "1", "W1AW", "xxxxxxxxxxxxxxxx"};
-    std::string padding;
-    while (padding.size() < kHeaderReadAhead) padding += "START>";
-    int withWord = 0;
+    const std::vector<std::string> pieces{">", "*", "1", "W1AW", "-9", "xxxxxxxxxxxxxxxx"};
+    const std::string padding(kHeaderReadAhead, '>');
     int malformed = 0;
     for (int i = 0; i < 20000; ++i) {
         std::string line;
-        const std::size_t wanted = random() % 160;
+        const std::size_t wanted = random() % 80;
         while (line.size() < wanted) line += pieces[random() % pieces.size()];
         const std::string held = line + padding;
-
-        const bool hasWord = line.find("START") != std::string::npos;
-        ASSERT_EQ(HoldsNotHeaderWordInBuffer(held.data(), line.size()), hasWord) << line;
-        withWord += hasWord;
 
         std::optional<std::size_t> expected;
         try {
@@ -112,7 +106,6 @@ TEST(LineInBuffer, AgreesWithThePlainLooksWhateverFollowsTheLine) {
         }
     }
     // Both answers came up often enough for the comparison to mean something.
-    EXPECT_GT(withWord, 1000);
     EXPECT_GT(malformed, 1000);
     EXPECT_LT(malformed, 19000);
 }
