@@ -1,6 +1,6 @@
-// Block reading and line framing for the log: a block's line ends are found 64 bytes at a
-// time, 16 at a time where the processor allows, into a list the caller then walks; no line is
-// copied. Blocks of a regular file are read one ahead, on a thread of the reader's own.
+// Block reading and line framing for the log: a block's line ends are found into a list the
+// caller then walks; no line is copied. Blocks of a regular file are read ahead, on a thread of
+// the reader's own.
 #include "line_reader.h"
 
 #include <sys/stat.h>
@@ -17,74 +17,19 @@
 #include <system_error>
 
 #include "failure.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "line_scan.h"
 
 namespace logpellmark {
 
 namespace {
 
-// Line ends a 64-byte piece may add to the list: its own, and the two places written ahead.
-constexpr std::size_t kEndsPerPiece = 64 + 2;
+// How much of a block the line-end search covers at a time: the list of ends gets room for
+// a stretch's worst case before it is searched. A multiple of 64.
+constexpr std::size_t kScanStretch = 16 * 1024;
 
 // Room kept in front of each block for what the caller keeps of the block before: a record's
 // lines, unless a line is longer than this.
 constexpr std::size_t kMostGap = 64 * 1024;
-
-// Bit i of each mask set where p[i] is CR, LF, or the watched word's first byte with its last
-// byte `span` places on.
-struct ByteBits {
-    std::uint64_t cr;
-    std::uint64_t lf;
-    std::uint64_t words;
-};
-
-ByteBits BytesIn64(const char* p, char first, char last, std::size_t span) noexcept {
-    ByteBits found{0, 0, 0};
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i wordFirst = _mm_set1_epi8(first);
-    const __m128i wordLast = _mm_set1_epi8(last);
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + span + 16 * i));
-        const auto bits = [i](__m128i same) {
-            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(same)))
-                   << (16 * i);
-        };
-        found.cr |= bits(_mm_cmpeq_epi8(bytes, cr));
-        found.lf |= bits(_mm_cmpeq_epi8(bytes, lf));
-        found.words |= bits(_mm_and_si128(_mm_cmpeq_epi8(bytes, wordFirst),
-                                          _mm_cmpeq_epi8(later, wordLast)));
-    }
-#else
-    for (int i = 0; i < 64; ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        if (p[i] == '\r') found.cr |= bit;
-        if (p[i] == '\n') found.lf |= bit;
-        if (p[i] == first && p[i + span] == last) found.words |= bit;
-    }
-#endif
-    return found;
-}
-
-constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-
-std::uint32_t LowestBit(std::uint64_t mask) noexcept {
-#if defined(__GNUC__)
-    return static_cast<std::uint32_t>(__builtin_ctzll(mask));
-#else
-    std::uint32_t bit = 0;
-    while ((mask & 1) == 0) {
-        mask >>= 1;
-        ++bit;
-    }
-    return bit;
-#endif
-}
 
 // Has the pages of a new buffer made at once: touched one by one, each costs a fault, and on a
 // virtual machine those faults alone take longer than reading a small log.
@@ -196,7 +141,7 @@ bool LineReader::MakeReady(Slot& slot) noexcept {
     if (slot.bytes != nullptr) return true;
     const std::size_t room = gap_ + blockSize_ + kReadAhead;
     // Room for a line end every 16 bytes to begin with; Produce makes more when a block needs it.
-    const std::size_t endsRoom = blockSize_ / 16 + kEndsPerPiece;
+    const std::size_t endsRoom = blockSize_ / 16 + kScanStretch + kLineScanSlack;
     // realloc, not vector: a very long line grows its buffer in place where the C library can,
     // so it costs its own length and not twice that.
     auto* bytes = static_cast<char*>(std::malloc(room));
@@ -217,9 +162,8 @@ bool LineReader::MakeReady(Slot& slot) noexcept {
     return true;
 }
 
-bool LineReader::MakeRoomForEnds(Slot& slot) noexcept {
-    // A line end needs a byte: a block never has more ends than bytes.
-    const std::size_t room = std::min(slot.endsRoom * 2, blockSize_ + kEndsPerPiece);
+bool LineReader::MakeRoomForEnds(Slot& slot, std::size_t wanted) noexcept {
+    const std::size_t room = std::max(wanted, slot.endsRoom * 2);
     auto* more = static_cast<std::uint32_t*>(std::realloc(slot.ends, room * sizeof(std::uint32_t)));
     if (more == nullptr) return false;
     slot.ends = more;
@@ -249,25 +193,6 @@ void LineReader::KeepProducedTail(const char* data, std::size_t size) noexcept {
     producedTailSize_ = kept;
 }
 
-namespace {
-// Writes the ends found in the 64 bytes at `base` from `count` on, marking each one whose line
-// holds a word that starts at a place in `words`, or was open holding one already.
-std::size_t WriteEndsMarkingWords(std::uint32_t* out, std::size_t count, std::uint32_t base,
-                                  std::uint64_t ends, std::uint64_t words, std::uint32_t flag,
-                                  bool& wordInOpenLine) noexcept {
-    for (; ends != 0; ends &= ends - 1) {
-        const std::uint32_t at = LowestBit(ends);
-        const std::uint64_t before = (std::uint64_t{1} << at) - 1;
-        const bool holds = wordInOpenLine || (words & before) != 0;
-        words &= ~before;
-        out[count++] = (base + at) | (holds ? flag : 0);
-        wordInOpenLine = false;
-    }
-    if (words != 0) wordInOpenLine = true;
-    return count;
-}
-}  // namespace
-
 void LineReader::Produce(Slot& slot) noexcept {
     slot.outOfMemory = !MakeReady(slot);
     if (slot.outOfMemory) return;
@@ -281,64 +206,25 @@ void LineReader::Produce(Slot& slot) noexcept {
     data[got] = '\0';
     slot.pairedLineFeedFirst = producedCrLast_ && got > 0 && data[0] == '\n';
 
-    const std::size_t wordLength = watchedWord_.size();
-    const std::size_t span = wordLength == 0 ? 0 : wordLength - 1;
-    bool wordInOpenLine = wordInOpenLine_;
-    if (span != 0 && got > 0 && WordRunsOn(data, got)) wordInOpenLine = true;
-    // Without a word, a pair of bytes that never stands: a CR that is also an LF.
-    const char first = span != 0 ? watchedWord_.front() : '\r';
-    const char last = span != 0 ? watchedWord_.back() : '\n';
-
+    LineScanCarry carry{producedCrLast_, wordInOpenLine_};
+    if (!watchedWord_.empty() && got > 0 && WordRunsOn(data, got)) carry.wordInOpenLine = true;
+    const LineScanWord word{watchedWord_.data(), watchedWord_.size()};
     std::size_t count = 0;
-    std::uint64_t crBefore = producedCrLast_ ? 1 : 0;
-    for (std::size_t base = 0; base < got; base += 64) {
-        if (count + kEndsPerPiece > slot.endsRoom && !MakeRoomForEnds(slot)) {
+    // A stretch at a time, making room for its ends first.
+    for (std::size_t from = 0; from < got; from += kScanStretch) {
+        const std::size_t to = std::min(got, from + kScanStretch);
+        const std::size_t wanted = count + (to - from) + kLineScanSlack;
+        if (wanted > slot.endsRoom && !MakeRoomForEnds(slot, wanted)) {
             slot.outOfMemory = true;
             break;
         }
-        // May look past the data, into the read-ahead: masked below.
-        const ByteBits bits = BytesIn64(data + base, first, last, span);
-        // An LF right after a CR belongs to that CR's line end.
-        std::uint64_t ends = bits.cr | (bits.lf & ~((bits.cr << 1) | crBefore));
-        crBefore = bits.cr >> 63;
-        const std::size_t held = got - base;
-        if (held < 64) ends &= (std::uint64_t{1} << held) - 1;
-        const auto place = static_cast<std::uint32_t>(base);
-
-        // Words that end in the block; one that runs on into the next is found there.
-        std::uint64_t words = bits.words;
-        if (held < 64 + span) words &= held > span ? (std::uint64_t{1} << (held - span)) - 1 : 0;
-        if ((words != 0) | wordInOpenLine) {
-            std::uint64_t found = 0;
-            for (; words != 0; words &= words - 1) {
-                const std::size_t at = base + LowestBit(words);
-                if (std::memcmp(data + at, watchedWord_.data(), wordLength) == 0) {
-                    found |= words & (~words + 1);
-                }
-            }
-            count = WriteEndsMarkingWords(slot.ends, count, place, ends, found, kWordFlag,
-                                          wordInOpenLine);
-            continue;
-        }
-
-        // Most 64-byte pieces hold one or two line ends: write two places unconditionally
-        // (the list has room past its end) so the loop below rarely runs.
-        slot.ends[count] = place + LowestBit(ends | kTopBit);
-        count += ends != 0;
-        ends &= ends - 1;
-        slot.ends[count] = place + LowestBit(ends | kTopBit);
-        count += ends != 0;
-        ends &= ends - 1;
-        while (ends != 0) {
-            slot.ends[count++] = place + LowestBit(ends);
-            ends &= ends - 1;
-        }
+        count = ScanLineEnds(data, from, to, got, slot.ends, count, carry, word);
     }
     slot.endCount = count;
-    slot.openLineHoldsWord = wordInOpenLine;
-    wordInOpenLine_ = wordInOpenLine;
+    slot.openLineHoldsWord = carry.wordInOpenLine;
+    wordInOpenLine_ = carry.wordInOpenLine;
     if (got > 0) producedCrLast_ = data[got - 1] == '\r';
-    if (span != 0) KeepProducedTail(data, got);
+    if (!watchedWord_.empty()) KeepProducedTail(data, got);
 }
 
 bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+#include "line_scan.h"
+
 namespace logpellmark {
 
 // The reader reads a block and finds where its lines end, and hands the caller the list of
@@ -92,7 +94,7 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kWordFlag = std::uint32_t{1} << 31;
+    static constexpr std::uint32_t kWordFlag = kLineHoldsWord;
     static constexpr std::size_t kMostWordLength = 64;
 
     // Room for one block: the block is read `gap` bytes in, so that what the caller keeps of
@@ -121,8 +123,9 @@ private:
     void StartReadingAhead();
     // Gives `slot` its memory, unless it has it already; false when there is none to be had.
     bool MakeReady(Slot& slot) noexcept;
-    // Doubles the room for line ends in `slot`; false when there is no memory for it.
-    bool MakeRoomForEnds(Slot& slot) noexcept;
+    // Makes room for at least `wanted` line ends in `slot`, doubling it at the least; false
+    // when there is no memory for it.
+    bool MakeRoomForEnds(Slot& slot, std::size_t wanted) noexcept;
     // Whether a word begun in the block produced last ends in the one at `data`.
     bool WordRunsOn(const char* data, std::size_t size) const noexcept;
     // Keeps the last bytes produced, for WordRunsOn.

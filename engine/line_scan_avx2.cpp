@@ -1,0 +1,65 @@
+// The line-end search 32 bytes at a time, for processors with AVX2. Every function here is
+// compiled for AVX2 and only called once the processor is known to have it.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "line_scan.h"
+
+// The standard headers come first, so that none of their functions is compiled for AVX2.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include <immintrin.h>
+
+#include "line_scan_loop.h"
+
+namespace logpellmark {
+
+namespace {
+
+std::uint64_t MaskOf32(__m256i same, int half) noexcept {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(same)))
+           << (32 * half);
+}
+
+ByteBits BytesIn64Avx2(const char* p, char first, char last, std::size_t span) noexcept {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i wordFirst = _mm256_set1_epi8(first);
+    const __m256i wordLast = _mm256_set1_epi8(last);
+    ByteBits found{0, 0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+        const __m256i later =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + span + 32 * i));
+        found.cr |= MaskOf32(_mm256_cmpeq_epi8(bytes, cr), i);
+        found.lf |= MaskOf32(_mm256_cmpeq_epi8(bytes, lf), i);
+        found.words |= MaskOf32(_mm256_and_si256(_mm256_cmpeq_epi8(bytes, wordFirst),
+                                                 _mm256_cmpeq_epi8(later, wordLast)),
+                                i);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::size_t ScanLineEndsAvx2(const char* data, std::size_t from, std::size_t to,
+                             std::size_t dataEnd, std::uint32_t* ends, std::size_t count,
+                             LineScanCarry& carry, LineScanWord word) noexcept {
+    return ScanLineEndsWith(BytesIn64Avx2, data, from, to, dataEnd, ends, count, carry, word);
+}
+
+}  // namespace logpellmark
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
