@@ -5,6 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// x86-64 processors may have AVX2, and then the search uses it; other processors and systems
+// use the plain form alone. (GCC on Windows does not keep 32-byte values aligned on the stack.)
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#define LOGPELLMARK_LINE_SCAN_AVX2 1
+#endif
+
 namespace logpellmark {
 
 // What the search carries from one stretch of the log to the next.

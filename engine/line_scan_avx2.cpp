@@ -7,7 +7,7 @@
 #include "line_scan.h"
 
 // The standard headers come first, so that none of their functions is compiled for AVX2.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#if defined(LOGPELLMARK_LINE_SCAN_AVX2)
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else

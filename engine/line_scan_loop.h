@@ -8,12 +8,6 @@
 
 #include "line_scan.h"
 
-// x86-64 processors may have AVX2; other systems and processors use the plain form alone.
-// (GCC on Windows does not keep 32-byte values aligned on the stack.)
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
-#define LOGPELLMARK_LINE_SCAN_AVX2 1
-#endif
-
 namespace logpellmark {
 
 #if defined(LOGPELLMARK_LINE_SCAN_AVX2)
