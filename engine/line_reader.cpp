@@ -153,8 +153,11 @@ bool LineReader::MakeReady(Slot& slot) noexcept {
     }
     // The read-ahead past a full block; past a short one the looks are masked.
     std::memset(bytes + gap_ + blockSize_, 0, kReadAhead);
-    Prefault(bytes, room);
-    Prefault(ends, endsRoom * sizeof(std::uint32_t));
+    // Only what a block of ordinary lines touches: the block, the end of the gap in front of it
+    // (where what is kept goes), and the ends of lines about 60 bytes long.
+    const std::size_t keptRoom = std::min<std::size_t>(gap_, 4096);
+    Prefault(bytes + gap_ - keptRoom, keptRoom + blockSize_ + kReadAhead);
+    Prefault(ends, blockSize_ / 60 * sizeof(std::uint32_t));
     slot.bytes = bytes;
     slot.room = room;
     slot.ends = ends;

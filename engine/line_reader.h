@@ -43,7 +43,7 @@ namespace logpellmark {
 //     }
 class LineReader {
 public:
-    static constexpr std::size_t kDefaultBlockSize = 512 * 1024;
+    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
     // Bytes past the end of the data held that may always be read, so that a line can be looked
     // at in whole 16- or 64-byte pieces. Their values mean nothing.
     static constexpr std::size_t kReadAhead = 128;
