@@ -91,14 +91,17 @@ LineReader::~LineReader() {
     }
 }
 
+template <typename Condition>
+void LineReader::WaitUntil(Condition condition) {
+    for (int i = 0; i < 4000 && !condition(); ++i) std::this_thread::yield();
+    if (condition()) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, condition);
+}
+
 void LineReader::Helper() {
-    const auto mayFill = [this] { return ready_.load() < kSlots - 1 || stopping_.load(); };
     for (;;) {
-        for (int i = 0; i < 4000 && !mayFill(); ++i) std::this_thread::yield();
-        if (!mayFill()) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, mayFill);
-        }
+        WaitUntil([this] { return ready_.load() < kSlots - 1 || stopping_.load(); });
         if (stopping_) return;
         // The caller leaves this slot alone until it is counted as ready.
         Slot& slot = slots_[filling_];
@@ -129,12 +132,7 @@ void LineReader::WaitForFollowing() {
         Produce(Following());
         return;
     }
-    const auto produced = [this] { return ready_.load() > 0; };
-    for (int i = 0; i < 4000 && !produced(); ++i) std::this_thread::yield();
-    if (!produced()) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, produced);
-    }
+    WaitUntil([this] { return ready_.load() > 0; });
 }
 
 bool LineReader::MakeReady(Slot& slot) noexcept {

@@ -130,7 +130,12 @@ private:
     bool WordRunsOn(const char* data, std::size_t size) const noexcept;
     // Keeps the last bytes produced, for WordRunsOn.
     void KeepProducedTail(const char* data, std::size_t size) noexcept;
+    // The thread's work: reads block after block into the free slots until the log ends, a
+    // read fails or the reader stops.
     void Helper();
+    // Waits until `condition` holds; it changes under the mutex.
+    template <typename Condition>
+    void WaitUntil(Condition condition);
 
     std::FILE* stream_;
     std::string path_;
