@@ -129,10 +129,9 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     };
 
     std::size_t next = 0;  // where the next line starts in the reader's data
-    // Framing: whether the next line is the information line of the header at headerStart.
+    // Framing: whether the next line is the information line of the current header line, and
+    // the length of that header's station.
     bool wantInformation = false;
-    std::size_t headerStart = 0;
-    std::size_t headerLength = 0;
     std::size_t stationLength = 0;
     bool yieldDue = yields;
     try {
@@ -146,7 +145,6 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                     handOver(currentInformation, &CurrentLines::information);
                 }
                 if (!reader.Read(keepFrom, next)) break;
-                headerStart -= wantInformation ? keepFrom : 0;
                 for (HeldLine* held : {&currentHeader, &currentInformation}) {
                     if (held->start != HeldLine::kNone) held->start -= keepFrom;
                 }
@@ -179,8 +177,6 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                     }
                     // A malformed header fails the run here, even when it is the last line.
                     stationLength = StationLengthInBuffer(data + start, length);
-                    headerStart = start;
-                    headerLength = length;
                     wantInformation = true;
                     continue;
                 }
@@ -191,10 +187,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                 if (!IsConsideredReport({&first, 1})) continue;
                 yieldDue = yields;
                 // A later pattern that matches meets the same date test: one match decides.
-                if (!matcher.MatchesAny({data + headerStart + kStationStart, stationLength})) {
-                    continue;
-                }
-                const std::string_view header(data + headerStart, headerLength);
+                const std::string_view header(data + currentHeader.start, currentHeader.length);
+                if (!matcher.MatchesAny({header.data() + kStationStart, stationLength})) continue;
                 const bool filterOn = request.startDaySwitch && request.startDaySwitch();
                 if (filterOn && DayNumberOfHeader(header) < startDay) continue;
                 copyRecord(header, {data + start, length});
