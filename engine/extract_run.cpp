@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "extract_writer.h"
 #include "failure.h"
