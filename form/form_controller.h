@@ -1,0 +1,75 @@
+// The form's rules, once for every window: the starting state, the search box, the start-day
+// switch, Help, Exit and the Open command, driven by the window's events through FormFace.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "extract_run.h"
+#include "form_face.h"
+
+namespace logpellmark {
+
+// The program's title: the window's first caption and the title of the second error box.
+inline constexpr const char* kProgramTitle = "Log Pellmark";
+// The most characters the new log's name may have, without ".txt".
+inline constexpr int kNameLength = 8;
+
+struct FormOptions {
+    // The year the year list runs to, with the year after it; the clock's when unset.
+    std::function<int()> currentYear;
+    // How often a run lets the window handle its events, and how many records it tests
+    // between looks at the clock.
+    std::chrono::milliseconds eventPeriod{10};
+    unsigned recordsPerClockCheck = 256;
+};
+
+class FormController {
+public:
+    explicit FormController(FormFace& face, FormOptions options = {});
+    FormController(const FormController&) = delete;
+    FormController& operator=(const FormController&) = delete;
+
+    // Event handlers, by the names the form gives them. The face calls each when its event
+    // happens; Form_Load once, after it has made the controls.
+    void Form_Load();
+    void TxtCallsign_Change();
+    // A character key in the search box; sets `keyAscii` to 0 to swallow the key.
+    void TxtCallsign_KeyPress(int& keyAscii);
+    void ChkDefault_Click();
+    void CmdOpen_Click();
+    void CmdExit_Click();
+    void MnuHelp_Click();
+    // The window is closing, by Exit or its title bar: a run in progress ends at its next
+    // yield, with its files closed and the extract keeping what was written. The face then
+    // ends its event loop.
+    void Form_Unload();
+
+    // Yes while the Open command runs.
+    bool running() const { return running_; }
+    // The lines read last by any run.
+    const CurrentLines& currentLines() const { return currentLines_; }
+    // The items the form put in each date box.
+    const std::vector<std::string>& dateItems(Control box) const;
+
+private:
+    bool dateChosen(Control box) const;
+    PatternList buildPatternList();
+    std::optional<long> startDay() const;
+    void startAnimation();
+    void stopAnimation();
+    void showOutcome(const ExtractResult& result);
+    void reportFailure(int number, const std::string& source, const std::string& description,
+                       const std::string& helpFile, long helpContext);
+
+    FormFace& face_;
+    FormOptions options_;
+    std::vector<std::string> days_, months_, years_;
+    CurrentLines currentLines_;
+    bool running_ = false;
+    bool exitRequested_ = false;
+};
+
+}  // namespace logpellmark
