@@ -43,7 +43,7 @@ public:
 
 class NoViewer final : public ViewerLaunch {
 public:
-    void showTextFile(const QString&) override {}
+    bool showTextFile(const QString&) override { return false; }
 };
 
 }  // namespace

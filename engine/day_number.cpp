@@ -57,7 +57,10 @@ long DayNumberOfDateTexts(std::string_view month, std::string_view day, std::str
     std::optional<long> number;
     if (m && d && y) number = DayNumberOfDate(*y, *m, *d);
     if (!number) {
-        throw NoDate(std::string(month) + " " + std::string(day) + " " + std::string(year));
+        // Named as the window shows the three boxes: day, month, year.
+        throw Failure(ErrorNumber::TypeMismatch, "day " + std::string(day) + ", month "
+                                                     + std::string(month) + ", year "
+                                                     + std::string(year) + " is no date");
     }
     return *number;
 }

@@ -1,5 +1,5 @@
-// The log chooser: Qt's own file dialog with the open options of the program's file choice,
-// refusing an unsuitable file while the dialog stays open.
+// The log chooser: the desktop's own file dialog where there is one, Qt's otherwise, with the
+// open options of the program's file choice; an unsuitable file is refused with the reason.
 #include "file_chooser.h"
 
 #include <QDir>
@@ -67,19 +67,28 @@ QString FileChooser::chooseLog(QWidget* parent)
 
 QString DialogFileChooser::ask(QWidget* parent, const QString& preselected)
 {
-    LogDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("Cmdlogfiles"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // Our own dialog, so that the acceptance rule runs before it closes; no read-only box;
-    // a link comes back as itself; the filter shows only its name.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks
-                      | QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(QLatin1String(kLogFilterName),
-                                                      QLatin1String(kLogFilterPattern)));
-    if (!preselected.isEmpty())
-        dialog.selectFile(preselected);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    QString start = preselected;
+    for (;;) {
+        LogDialog dialog(parent);
+        dialog.setObjectName(QStringLiteral("Cmdlogfiles"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // No read-only box; a link comes back as itself; the filter shows only its name.
+        dialog.setOptions(QFileDialog::DontResolveSymlinks | QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(QLatin1String(kLogFilterName),
+                                                          QLatin1String(kLogFilterPattern)));
+        // Qt's own dialog, where the desktop has none, opens wide enough for its columns.
+        dialog.resize(780, 460);
+        if (!start.isEmpty())
+            dialog.selectFile(start);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        const QString chosen = dialog.selectedFiles().front();
+        // The desktop's dialog closes before the choice can be judged: say why, and ask again.
+        const QString refusal = RefusalOfLogChoice(chosen);
+        if (refusal.isEmpty())
+            return chosen;
+        QMessageBox::warning(parent, QStringLiteral("Open"), refusal);
+        start = chosen;
+    }
 }

@@ -1,5 +1,5 @@
-// The main window's controls, their starting state and the rules that tie them together:
-// the search box, the start-day switch, Help and Exit. The Open command is in open_command.cpp.
+// The main window on Qt: its controls as designed, their events handed to the form controller,
+// and what the controller asks of the window done with Qt.
 #include "main_window.h"
 
 #include <QAction>
@@ -17,6 +17,7 @@
 
 #include "clip_player.h"
 #include "file_chooser.h"
+#include "main_window_face.h"
 #include "message_boxes.h"
 #include "twips.h"
 #include "viewer_launch.h"
@@ -27,8 +28,6 @@ namespace {
 // The client area below the menu bar, in twips.
 constexpr int kClientWidth = 6030;
 constexpr int kClientHeight = 2025;
-// Longest name of the new log, without ".txt".
-constexpr int kNameLength = 8;
 
 // The design's face, bold, at `points`; where the system lacks it, the closest sans-serif.
 QFont DesignFont(double points)
@@ -48,14 +47,6 @@ Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QStringList TwoDigitNumbers(int last)
-{
-    QStringList numbers;
-    for (int n = 1; n <= last; ++n)
-        numbers << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    return numbers;
 }
 
 QComboBox* DateBox(QWidget* parent, const char* name)
@@ -91,16 +82,17 @@ PlatformPieces RealPieces()
 FrmTarn1::FrmTarn1(QWidget* parent) : FrmTarn1(RealPieces(), parent) {}
 
 FrmTarn1::FrmTarn1(PlatformPieces pieces, QWidget* parent)
-    : QMainWindow(parent), pieces_(std::move(pieces))
+    : QMainWindow(parent), pieces_(std::move(pieces)), face_(std::make_unique<Face>(*this)),
+      form_(std::make_unique<logpellmark::FormController>(*face_, pieces_.formOptions))
 {
     setObjectName(QStringLiteral("FrmTarn1"));
-    setWindowTitle(QLatin1String(kProgramTitle));
+    setWindowTitle(QLatin1String(logpellmark::kProgramTitle));
     setWindowIcon(LogPellmarkIcon());
     createControls();
     createMenu();
     placeControls();
     setFocusOrder();
-    Form_Load();
+    form_->Form_Load();
 }
 
 FrmTarn1::~FrmTarn1() = default;
@@ -115,7 +107,7 @@ void FrmTarn1::createControls()
     TxtCallsign = Named(new QLineEdit(client), "TxtCallsign");
     TxtCallsign->setFont(DesignFont(8.25));
     TxtCallsign->installEventFilter(this);
-    connect(TxtCallsign, &QLineEdit::textChanged, this, [this] { TxtCallsign_Change(); });
+    connect(TxtCallsign, &QLineEdit::textChanged, this, [this] { form_->TxtCallsign_Change(); });
 
     Label2 = Caption(client, "Label2", "Day", 9.75, centred);
     CboDay = DateBox(client, "CboDay");
@@ -132,25 +124,25 @@ void FrmTarn1::createControls()
     ChkDefault->setFont(DesignFont(8.25));
     // The box stands to the right of its text.
     ChkDefault->setLayoutDirection(Qt::RightToLeft);
-    connect(ChkDefault, &QCheckBox::toggled, this, [this] { ChkDefault_Click(); });
+    connect(ChkDefault, &QCheckBox::toggled, this, [this] { form_->ChkDefault_Click(); });
 
     Label5 = Caption(client, "Label5", "New Logfile Name", 8.25, Qt::AlignLeft | Qt::AlignTop);
     TxtSavCsign = Named(new QLineEdit(client), "TxtSavCsign");
     TxtSavCsign->setFont(DesignFont(8.25));
-    TxtSavCsign->setMaxLength(kNameLength);
+    TxtSavCsign->setMaxLength(logpellmark::kNameLength);
 
     AnmAVI1 = Named(new ClipPlayer(client), "AnmAVI1");
 
     CmdOpen = Named(new QPushButton(QStringLiteral("Open"), client), "CmdOpen");
-    connect(CmdOpen, &QPushButton::clicked, this, [this] { CmdOpen_Click(); });
+    connect(CmdOpen, &QPushButton::clicked, this, [this] { form_->CmdOpen_Click(); });
     CmdExit = Named(new QPushButton(QStringLiteral("Exit"), client), "CmdExit");
-    connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
+    connect(CmdExit, &QPushButton::clicked, this, [this] { form_->CmdExit_Click(); });
 }
 
 void FrmTarn1::createMenu()
 {
     MnuHelp = Named(menuBar()->addAction(QStringLiteral("&Help")), "MnuHelp");
-    connect(MnuHelp, &QAction::triggered, this, [this] { MnuHelp_Click(); });
+    connect(MnuHelp, &QAction::triggered, this, [this] { form_->MnuHelp_Click(); });
 }
 
 void FrmTarn1::placeControls()
@@ -196,67 +188,15 @@ void FrmTarn1::setFocusOrder()
     TxtCallsign->setFocus();
 }
 
-void FrmTarn1::Form_Load()
-{
-    TxtSavCsign->setText(QStringLiteral("Select"));
-    AnmAVI1->setActive(false);
-    AnmAVI1->hide();
-    CboDay->addItems(TwoDigitNumbers(31));
-    CboMonth->addItems(TwoDigitNumbers(12));
-    CboYear->addItems({QStringLiteral("1999"), QStringLiteral("2000"), QStringLiteral("2001"),
-                       QStringLiteral("2002")});
-    for (QComboBox* box : {CboDay, CboMonth, CboYear}) {
-        box->setCurrentIndex(-1);
-        box->setEnabled(false);
-    }
-    CmdOpen->setEnabled(false);
-}
-
-void FrmTarn1::TxtCallsign_Change()
-{
-    const QString upper = TxtCallsign->text().toUpper();
-    if (upper != TxtCallsign->text())
-        TxtCallsign->setText(upper);  // comes back here once, with nothing left to change
-    TxtCallsign->setCursorPosition(static_cast<int>(TxtCallsign->text().size()));
-}
-
-void FrmTarn1::TxtCallsign_KeyPress(int& keyAscii)
-{
-    if (keyAscii == '\r') {
-        keyAscii = 0;
-        TxtCallsign->setText(TxtCallsign->text().toUpper());
-    }
-    const bool dateMissing = CboDay->currentIndex() < 0 || CboMonth->currentIndex() < 0
-                             || CboYear->currentIndex() < 0;
-    CmdOpen->setEnabled(!(ChkDefault->isChecked() && dateMissing));
-}
-
-void FrmTarn1::ChkDefault_Click()
-{
-    const bool on = ChkDefault->isChecked();
-    for (QComboBox* box : {CboDay, CboMonth, CboYear})
-        box->setEnabled(on);
-}
-
-void FrmTarn1::CmdExit_Click()
-{
-    close();
-}
-
-void FrmTarn1::MnuHelp_Click()
-{
-    pieces_.viewerLaunch->showTextFile(programFolder() + QStringLiteral("/help.txt"));
-}
-
 bool FrmTarn1::eventFilter(QObject* watched, QEvent* event)
 {
-    // A character key in the search box: the key-press rule sees it before the box does and
-    // may swallow it. Keys without a character (arrows, shifts) are not key presses here.
+    // A character key in the search box: the form sees it before the box does and may swallow
+    // it. Keys without a character (arrows, shifts) are not key presses here.
     if (watched == TxtCallsign && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {
             int keyAscii = text.front().unicode();
-            TxtCallsign_KeyPress(keyAscii);
+            form_->TxtCallsign_KeyPress(keyAscii);
             if (keyAscii == 0)
                 return true;
         }
@@ -266,15 +206,7 @@ bool FrmTarn1::eventFilter(QObject* watched, QEvent* event)
 
 void FrmTarn1::closeEvent(QCloseEvent* event)
 {
-    // Exit and the title bar's close end the program alike; a run in progress stops at its
-    // next yield with its files closed and what it wrote kept.
-    exitRequested_ = true;
+    form_->Form_Unload();
     event->accept();
     QCoreApplication::quit();
-}
-
-QString FrmTarn1::programFolder() const
-{
-    return pieces_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                           : pieces_.programFolder;
 }

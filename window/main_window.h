@@ -1,15 +1,12 @@
-// The program's one window, FrmTarn1: the controls that collect a request for an extract run,
-// the rules that tie them together, and the Open, Help and Exit commands.
+// The program's one window on Qt, FrmTarn1: it builds the controls once and forwards their
+// events to the form controller, which holds every rule; it is the controller's face on Qt.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
-#include <chrono>
 #include <memory>
-#include <optional>
 
-#include "extract_run.h"
-#include "failure.h"
+#include "form_controller.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,9 +20,6 @@ class FileChooser;
 class MessageBoxes;
 class ViewerLaunch;
 
-// The program's title: the window's first caption and the title of the second error box.
-inline constexpr const char* kProgramTitle = "Log Pellmark";
-
 // The pieces of the platform the window talks to; tests hand in their own.
 struct PlatformPieces {
     std::unique_ptr<FileChooser> fileChooser;
@@ -33,6 +27,7 @@ struct PlatformPieces {
     std::unique_ptr<ViewerLaunch> viewerLaunch;
     // Where search.avi and help.txt are found: the program's folder when empty.
     QString programFolder;
+    logpellmark::FormOptions formOptions;
 };
 
 class FrmTarn1 : public QMainWindow {
@@ -43,10 +38,6 @@ public:
     explicit FrmTarn1(QWidget* parent = nullptr);
     explicit FrmTarn1(PlatformPieces pieces, QWidget* parent = nullptr);
     ~FrmTarn1() override;
-
-    // How often a run lets the window handle its events; the default keeps it live at full
-    // speed. Zero handles them at every check.
-    void setEventPeriod(std::chrono::milliseconds period) { eventPeriod_ = period; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,25 +50,13 @@ private:
     void placeControls();
     void setFocusOrder();
 
-    // Event handlers, one per event the window answers.
-    void Form_Load();
-    void TxtCallsign_Change();
-    void TxtCallsign_KeyPress(int& keyAscii);
-    void ChkDefault_Click();
-    void CmdOpen_Click();
-    void CmdExit_Click();
-    void MnuHelp_Click();
-
-    // Steps of the Open command.
-    logpellmark::PatternList buildPatternList();
-    std::optional<long> startDay() const;
-    void startAnimation();
-    void stopAnimation();
-    void reportFailure(const logpellmark::Failure& failure);
-
-    QString programFolder() const;
+    // The window as the form controller sees it (main_window_face.cpp).
+    class Face;
+    friend class Face;
 
     PlatformPieces pieces_;
+    std::unique_ptr<Face> face_;
+    std::unique_ptr<logpellmark::FormController> form_;
 
     QLabel* Lbl1 = nullptr;
     QLineEdit* TxtCallsign = nullptr;
@@ -96,10 +75,4 @@ private:
     QPushButton* CmdOpen = nullptr;
     QPushButton* CmdExit = nullptr;
     QAction* MnuHelp = nullptr;
-
-    // The lines most recently read by any run; shown in the error report.
-    logpellmark::CurrentLines currentLines_;
-    bool running_ = false;
-    bool exitRequested_ = false;
-    std::chrono::milliseconds eventPeriod_{10};
 };

@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <QUrl>
 
-void SystemViewerLaunch::showTextFile(const QString& path)
+bool SystemViewerLaunch::showTextFile(const QString& path)
 {
 #ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
+    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
 #else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #endif
 }

@@ -7,12 +7,13 @@
 class ViewerLaunch {
 public:
     virtual ~ViewerLaunch() = default;
-    // Starts the viewer on `path` and returns at once; whether it started is not reported.
-    virtual void showTextFile(const QString& path) = 0;
+    // Starts the viewer on `path` and returns at once, without waiting for it; no when no
+    // viewer could be started.
+    virtual bool showTextFile(const QString& path) = 0;
 };
 
 // Notepad on Windows, the desktop's default viewer for the file elsewhere.
 class SystemViewerLaunch final : public ViewerLaunch {
 public:
-    void showTextFile(const QString& path) override;
+    bool showTextFile(const QString& path) override;
 };

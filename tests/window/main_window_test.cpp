@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -120,16 +121,18 @@ TEST_F(WindowTest, TabOrderFollowsTheDesignFromTheSearchBox)
 
 TEST_F(WindowTest, StartsWithDateBoxesFilledButDisabledAndOpenDisabled)
 {
-    QStringList days, months;
+    QStringList days, months, years;
     for (int n = 1; n <= 31; ++n)
         days << QString::asprintf("%02d", n);
     months = days.mid(0, 12);
+    for (int year = 1999; year <= 2027; ++year)
+        years << QString::number(year);
     const struct {
         const char* name;
         QStringList items;
     } dateBoxes[] = {{"CboDay", days},
                      {"CboMonth", months},
-                     {"CboYear", {"1999", "2000", "2001", "2002"}}};
+                     {"CboYear", years}};
     for (const auto& box : dateBoxes) {
         SCOPED_TRACE(box.name);
         auto* combo = control<QComboBox>(box.name);
@@ -242,7 +245,7 @@ TEST_F(WindowTest, SwitchEnablesDateBoxesAndKeepsTheirSelections)
     startSwitch->click();
     EXPECT_EQ(dates[0]->currentText(), "31");
     EXPECT_EQ(dates[1]->currentText(), "12");
-    EXPECT_EQ(dates[2]->currentText(), "2002");
+    EXPECT_EQ(dates[2]->currentText(), "2002");  // the fourth year
     for (QComboBox* box : dates)
         EXPECT_TRUE(box->isEnabled());
 }
@@ -254,6 +257,32 @@ TEST_F(WindowTest, HelpShowsTheHelpTextBesideTheProgram)
     EXPECT_EQ(viewer->opened, QStringList{expected});
     // The build places the text there; a person gets a real page, not an empty file.
     EXPECT_GT(QFile(expected).size(), 1000);
+}
+
+TEST_F(WindowTest, HelpFallsBackToAReadOnlyWindowOfItsOwn)
+{
+    viewer->starts = false;
+    window->findChild<QAction*>("MnuHelp")->trigger();
+    auto* text = window->findChild<QPlainTextEdit*>("HelpTextView");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(text->isReadOnly());
+    QFile help(QCoreApplication::applicationDirPath() + "/help.txt");
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text->toPlainText(), QString::fromUtf8(help.readAll()));
+}
+
+TEST_F(WindowTest, ADateTypedAsOneOfTheItemsCountsAsChosen)
+{
+    control<QCheckBox>("ChkDefault")->click();
+    QTest::keyClicks(control<QComboBox>("CboDay"), "17");
+    QTest::keyClicks(control<QComboBox>("CboMonth"), "07");
+    QTest::keyClicks(control<QComboBox>("CboYear"), "2026");
+    QTest::keyClick(control<QLineEdit>("TxtCallsign"), Qt::Key_W);
+    EXPECT_TRUE(control<QPushButton>("CmdOpen")->isEnabled());
+    QTest::keyClick(control<QComboBox>("CboYear"), Qt::Key_Backspace);
+    QTest::keyClick(control<QLineEdit>("TxtCallsign"), Qt::Key_W);
+    EXPECT_FALSE(control<QPushButton>("CmdOpen")->isEnabled()) << "202 is no item";
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow)

@@ -49,15 +49,30 @@ public:
 class RecordedViewer final : public ViewerLaunch {
 public:
     QStringList opened;
-    void showTextFile(const QString& path) override { opened << path; }
+    bool starts = true;
+    bool showTextFile(const QString& path) override
+    {
+        if (starts)
+            opened << path;
+        return starts;
+    }
 };
 
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest() { makeWindow(QCoreApplication::applicationDirPath()); }
 
+    // The form's options in these tests: this year is 2026.
+    static logpellmark::FormOptions Options()
+    {
+        logpellmark::FormOptions options;
+        options.currentYear = [] { return 2026; };
+        return options;
+    }
+
     // A new window whose search.avi and help.txt are looked for in `programFolder`.
-    void makeWindow(const QString& programFolder)
+    void makeWindow(const QString& programFolder,
+                    logpellmark::FormOptions options = Options())
     {
         window.reset();
         PlatformPieces pieces;
@@ -68,6 +83,7 @@ protected:
         pieces.messageBoxes.reset(boxes);
         pieces.viewerLaunch.reset(viewer);
         pieces.programFolder = programFolder;
+        pieces.formOptions = std::move(options);
         window = std::make_unique<FrmTarn1>(std::move(pieces));
         window->show();
     }

@@ -1,0 +1,240 @@
+// The form's rules and the Open command: what each event of the window does, for every face.
+#include "form_controller.h"
+
+#include <chrono>
+#include <new>
+#include <stdexcept>
+
+#include "day_number.h"
+#include "event_pump.h"
+#include "failure.h"
+#include "local_text.h"
+#include "report_texts.h"
+#include "station_patterns.h"
+
+namespace logpellmark {
+
+namespace {
+
+constexpr int kFirstYear = 1999;
+
+std::vector<std::string> TwoDigitNumbers(int last) {
+    std::vector<std::string> numbers;
+    for (int n = 1; n <= last; ++n) numbers.push_back((n < 10 ? "0" : "") + std::to_string(n));
+    return numbers;
+}
+
+int ClockYear() {
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day(today).year());
+}
+
+// Marks the form busy for the length of a command, whichever way it ends.
+class RunningMark {
+public:
+    explicit RunningMark(bool& running) : running_(running) { running_ = true; }
+    ~RunningMark() { running_ = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    bool& running_;
+};
+
+}  // namespace
+
+FormController::FormController(FormFace& face, FormOptions options)
+    : face_(face), options_(std::move(options)) {
+    if (!options_.currentYear) options_.currentYear = ClockYear;
+}
+
+const std::vector<std::string>& FormController::dateItems(Control box) const {
+    switch (box) {
+    case Control::CboDay: return days_;
+    case Control::CboMonth: return months_;
+    case Control::CboYear: return years_;
+    default: throw std::invalid_argument("not a date box");
+    }
+}
+
+void FormController::Form_Load() {
+    face_.setText(Control::TxtSavCsign, "Select");
+    face_.setClipActive(false);
+    face_.setVisible(Control::AnmAVI1, false);
+
+    days_ = TwoDigitNumbers(31);
+    months_ = TwoDigitNumbers(12);
+    // Every year a log can have been written in, up to the next one.
+    years_.clear();
+    for (int year = kFirstYear; year <= options_.currentYear() + 1; ++year) {
+        years_.push_back(std::to_string(year));
+    }
+    for (const Control box : {Control::CboDay, Control::CboMonth, Control::CboYear}) {
+        face_.setItems(box, dateItems(box));
+        face_.setEnabled(box, false);
+    }
+    face_.setEnabled(Control::CmdOpen, false);
+}
+
+void FormController::TxtCallsign_Change() {
+    const std::string text = face_.text(Control::TxtCallsign);
+    const std::string upper = UpperCaseText(text);
+    if (upper != text) face_.setText(Control::TxtCallsign, upper);  // back here once, unchanged
+    face_.setCaretToEnd(Control::TxtCallsign);
+}
+
+void FormController::TxtCallsign_KeyPress(int& keyAscii) {
+    if (keyAscii == '\r') {
+        keyAscii = 0;
+        face_.setText(Control::TxtCallsign, UpperCaseText(face_.text(Control::TxtCallsign)));
+        // A toolkit may move the caret on setting even an unchanged text.
+        face_.setCaretToEnd(Control::TxtCallsign);
+    }
+    const bool dateMissing = !dateChosen(Control::CboDay) || !dateChosen(Control::CboMonth)
+                             || !dateChosen(Control::CboYear);
+    face_.setEnabled(Control::CmdOpen, !(face_.isChecked(Control::ChkDefault) && dateMissing));
+}
+
+bool FormController::dateChosen(Control box) const {
+    // An item chosen from the list, or typed exactly as one of them.
+    const std::string text = face_.text(box);
+    for (const std::string& item : dateItems(box)) {
+        if (item == text) return true;
+    }
+    return false;
+}
+
+void FormController::ChkDefault_Click() {
+    const bool on = face_.isChecked(Control::ChkDefault);
+    for (const Control box : {Control::CboDay, Control::CboMonth, Control::CboYear}) {
+        face_.setEnabled(box, on);
+    }
+}
+
+void FormController::CmdExit_Click() {
+    exitRequested_ = true;
+    face_.closeWindow();
+}
+
+void FormController::Form_Unload() { exitRequested_ = true; }
+
+void FormController::MnuHelp_Click() {
+    const std::filesystem::path help = face_.programFolder() / "help.txt";
+    if (face_.startViewer(help) || face_.showTextWindow(help)) return;
+    face_.showMessage(kProgramTitle, "The help viewer could not be started.\rThe help text is in "
+                                         + TextOfPath(help.lexically_normal().make_preferred()));
+}
+
+void FormController::CmdOpen_Click() {
+    // Open is hidden during a run; this also keeps a stray click or shortcut from nesting one.
+    if (running_) return;
+    const std::string search = UpperCaseText(face_.text(Control::TxtCallsign));
+    face_.setText(Control::Label1, "");
+    face_.setToolTip(Control::Label1, "");
+    if (search.empty()) return;
+
+    RunningMark mark(running_);
+    try {
+        const std::filesystem::path logPath = face_.chooseLog();
+        const std::string title = LogTitleOfPath(TextOfPath(logPath));
+        if (logPath.empty()) return;
+
+        face_.setCaption(RunningCaption(title));
+        face_.repaint();
+        face_.setVisible(Control::CmdOpen, false);
+
+        ExtractRequest request;
+        request.patterns = buildPatternList();
+        request.startDay = startDay();
+        startAnimation();
+
+        request.logPath = logPath;
+        // The extract goes beside the log, whatever the process's working folder is.
+        request.outputFolder = logPath.parent_path();
+        request.startDaySwitch = [this] { return face_.isChecked(Control::ChkDefault); };
+        request.outputName = [this] {
+            return EngineBytesOfText(face_.text(Control::TxtSavCsign));
+        };
+        request.currentLines = &currentLines_;
+        request.stopRequested = [this] { return exitRequested_; };
+
+        // An Exit during the pause for events while the patterns were built ends it here.
+        ExtractResult result;
+        if (!exitRequested_) {
+            EventPump pump([this] { face_.handlePendingEvents(); }, options_.eventPeriod,
+                           options_.recordsPerClockCheck);
+            result = RunExtract(request, std::ref(pump));
+        }
+        if (exitRequested_) return;  // the window is gone; nothing is left to put back
+
+        face_.setCaption(FinishedCaption(title));
+        face_.setVisible(Control::CmdOpen, true);
+        face_.forgetChosenLog();
+        stopAnimation();
+        showOutcome(result);
+    } catch (const Failure& failure) {
+        reportFailure(failure.number(), failure.source(), failure.description(),
+                      failure.helpFile(), failure.helpContext());
+    } catch (const std::bad_alloc&) {
+        reportFailure(7, kErrorSource, "Out of memory", {}, 0);
+    } catch (const std::exception& error) {
+        reportFailure(51, kErrorSource, std::string("Internal error: ") + error.what(), {}, 0);
+    }
+}
+
+PatternList FormController::buildPatternList() {
+    const std::string search = EngineBytesOfText(face_.text(Control::TxtCallsign));
+    // With more than one pattern the window handles its pending events once, after the
+    // patterns are counted and before they are taken apart.
+    if (search.find(',') != std::string::npos) face_.handlePendingEvents();
+    return SplitSearchString(search);
+}
+
+std::optional<long> FormController::startDay() const {
+    const std::string month = face_.text(Control::CboMonth);
+    const std::string day = face_.text(Control::CboDay);
+    const std::string year = face_.text(Control::CboYear);
+    if (!face_.isChecked(Control::ChkDefault) || month.empty() || day.empty() || year.empty()) {
+        return std::nullopt;
+    }
+    return DayNumberOfDateTexts(EngineBytesOfText(month), EngineBytesOfText(day),
+                                EngineBytesOfText(year));
+}
+
+void FormController::startAnimation() {
+    face_.setVisible(Control::AnmAVI1, true);
+    face_.setClipActive(true);
+    face_.setClipAutoPlay(true);
+    face_.openClip(face_.programFolder() / "search.avi");
+}
+
+void FormController::stopAnimation() {
+    face_.setClipAutoPlay(false);
+    face_.stopClip();
+    face_.closeClip();
+    face_.setVisible(Control::AnmAVI1, false);
+}
+
+void FormController::showOutcome(const ExtractResult& result) {
+    face_.setText(Control::Label1, OutcomeStatus(result));
+    face_.setToolTip(Control::Label1, OutcomeDetail(result));
+}
+
+void FormController::reportFailure(int number, const std::string& source,
+                                   const std::string& description, const std::string& helpFile,
+                                   long helpContext) {
+    // Once Exit was asked for the program is ending; nobody is left to read a report, and the
+    // window is gone.
+    if (exitRequested_) return;
+    face_.showMessage("Error", ErrorReportText(number, source, description),
+                      TextOfEngineBytes(helpFile), helpContext);
+    face_.showMessage(kProgramTitle,
+                      LinesReportText(currentLines_.header, currentLines_.information));
+    face_.forgetChosenLog();
+    stopAnimation();
+    face_.setVisible(Control::CmdOpen, true);
+    // The run closed its own files before its failure reached us; the extract keeps what was
+    // written.
+}
+
+}  // namespace logpellmark

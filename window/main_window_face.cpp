@@ -1,0 +1,193 @@
+// The Qt window as the form controller sees it: each request of the controller done on the
+// window's widgets and platform pieces, with no rule of its own.
+#include "main_window_face.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "clip_player.h"
+#include "file_chooser.h"
+#include "message_boxes.h"
+#include "native_path.h"
+#include "text_window.h"
+#include "viewer_launch.h"
+
+using logpellmark::Control;
+
+namespace {
+
+QString Text(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+QWidget* FrmTarn1::Face::widgetOf(Control control) const
+{
+    switch (control) {
+    case Control::Lbl1: return window_.Lbl1;
+    case Control::TxtCallsign: return window_.TxtCallsign;
+    case Control::Label2: return window_.Label2;
+    case Control::CboDay: return window_.CboDay;
+    case Control::Label3: return window_.Label3;
+    case Control::CboMonth: return window_.CboMonth;
+    case Control::Label4: return window_.Label4;
+    case Control::CboYear: return window_.CboYear;
+    case Control::Label1: return window_.Label1;
+    case Control::Frame1: return window_.Frame1;
+    case Control::ChkDefault: return window_.ChkDefault;
+    case Control::Label5: return window_.Label5;
+    case Control::TxtSavCsign: return window_.TxtSavCsign;
+    case Control::AnmAVI1: return window_.AnmAVI1;
+    case Control::CmdOpen: return window_.CmdOpen;
+    case Control::CmdExit: return window_.CmdExit;
+    }
+    return nullptr;
+}
+
+std::string FrmTarn1::Face::text(Control control) const
+{
+    QWidget* widget = widgetOf(control);
+    QString shown;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        shown = edit->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        shown = combo->currentText();
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        shown = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        shown = button->text();
+    return shown.toStdString();
+}
+
+void FrmTarn1::Face::setText(Control control, const std::string& text)
+{
+    QWidget* widget = widgetOf(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(Text(text));
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->setEditText(Text(text));
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(Text(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(Text(text));
+}
+
+void FrmTarn1::Face::setCaretToEnd(Control control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widgetOf(control)))
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+}
+
+void FrmTarn1::Face::setToolTip(Control control, const std::string& text)
+{
+    widgetOf(control)->setToolTip(Text(text));
+}
+
+void FrmTarn1::Face::setEnabled(Control control, bool enabled)
+{
+    widgetOf(control)->setEnabled(enabled);
+}
+
+void FrmTarn1::Face::setVisible(Control control, bool visible)
+{
+    widgetOf(control)->setVisible(visible);
+}
+
+bool FrmTarn1::Face::isChecked(Control control) const
+{
+    auto* box = qobject_cast<QAbstractButton*>(widgetOf(control));
+    return box != nullptr && box->isChecked();
+}
+
+void FrmTarn1::Face::setItems(Control control, const std::vector<std::string>& items)
+{
+    auto* box = qobject_cast<QComboBox*>(widgetOf(control));
+    box->clear();
+    for (const std::string& item : items)
+        box->addItem(Text(item));
+    box->setCurrentIndex(-1);
+}
+
+void FrmTarn1::Face::setCaption(const std::string& caption)
+{
+    window_.setWindowTitle(Text(caption));
+}
+
+void FrmTarn1::Face::repaint()
+{
+    window_.repaint();
+}
+
+void FrmTarn1::Face::handlePendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void FrmTarn1::Face::closeWindow()
+{
+    window_.close();
+}
+
+std::filesystem::path FrmTarn1::Face::chooseLog()
+{
+    return NativePathOfText(window_.pieces_.fileChooser->chooseLog(&window_));
+}
+
+void FrmTarn1::Face::forgetChosenLog()
+{
+    window_.pieces_.fileChooser->clearFileName();
+}
+
+void FrmTarn1::Face::showMessage(const std::string& title, const std::string& text,
+                           const std::string& helpFile, long helpContext)
+{
+    window_.pieces_.messageBoxes->showOk(&window_, Text(title), Text(text), Text(helpFile), helpContext);
+}
+
+void FrmTarn1::Face::setClipActive(bool active)
+{
+    window_.AnmAVI1->setActive(active);
+}
+
+void FrmTarn1::Face::setClipAutoPlay(bool on)
+{
+    window_.AnmAVI1->setAutoPlay(on);
+}
+
+void FrmTarn1::Face::openClip(const std::filesystem::path& clip)
+{
+    window_.AnmAVI1->open(TextOfNativePath(clip));
+}
+
+void FrmTarn1::Face::stopClip()
+{
+    window_.AnmAVI1->stop();
+}
+
+void FrmTarn1::Face::closeClip()
+{
+    window_.AnmAVI1->close();
+}
+
+bool FrmTarn1::Face::startViewer(const std::filesystem::path& file)
+{
+    return window_.pieces_.viewerLaunch->showTextFile(TextOfNativePath(file));
+}
+
+bool FrmTarn1::Face::showTextWindow(const std::filesystem::path& file)
+{
+    return ShowTextWindow(TextOfNativePath(file), &window_);
+}
+
+std::filesystem::path FrmTarn1::Face::programFolder() const
+{
+    return NativePathOfText(window_.pieces_.programFolder.isEmpty()
+                                ? QCoreApplication::applicationDirPath()
+                                : window_.pieces_.programFolder);
+}
