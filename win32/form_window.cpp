@@ -1,0 +1,523 @@
+// The window procedure of FrmTarn1, its control building and placing, and the FormFace calls
+// in Win32 terms. Every decision about what to show is the controller's.
+#include "form_window.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "resource_ids.h"
+#include "screen_scale.h"
+#include "wide_text.h"
+
+namespace logpellmark::win32 {
+
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"FrmTarn1";
+// A fixed border with the minimise button: the design has one size.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+constexpr UINT_PTR kSearchBoxSubclass = 1;
+// How many items a date box's list shows when it drops down.
+constexpr int kListItemsShown = 12;
+
+std::size_t IndexOf(Control control)
+{
+    return static_cast<std::size_t>(control);
+}
+
+// The frame passes its child's notifications (the check box's clicks and colours) to the
+// window, where the controller's handlers are.
+LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        return SendMessageW(GetParent(frame), message, wParam, lParam);
+    default:
+        return DefWindowProcW(frame, message, wParam, lParam);
+    }
+}
+
+void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProcedure)
+{
+    static const bool registered = [&] {
+        WNDCLASSEXW form{};
+        form.cbSize = sizeof form;
+        form.lpfnWndProc = windowProcedure;
+        form.hInstance = instance;
+        // Shared icons belong to the system, which frees them.
+        form.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_LOGPELLMARK),
+                                                   IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        form.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(IDI_LOGPELLMARK), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        form.lpszClassName = kWindowClass;
+        RegisterClassExW(&form);
+
+        WNDCLASSEXW frame = form;
+        frame.lpfnWndProc = FrameProcedure;
+        frame.hIcon = frame.hIconSm = nullptr;
+        frame.lpszClassName = kFrameClass;
+        RegisterClassExW(&frame);
+        return true;
+    }();
+    (void)registered;
+}
+
+std::wstring WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(),
+                                                        static_cast<int>(text.size()))));
+    return text;
+}
+
+// A drop-down combo box sizes its closed box from its font; this makes it `height` pixels.
+void FitClosedHeight(HWND comboBox, int height)
+{
+    RECT box{};
+    GetWindowRect(comboBox, &box);
+    const auto field = SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const auto wanted = field + height - (box.bottom - box.top);
+    if (wanted > 0 && wanted != field)
+        SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(PlatformCalls calls, FormOptions options)
+    : calls_(std::move(calls)), controller_(*this, std::move(options))
+{
+}
+
+FormWindow::~FormWindow()
+{
+    if (window_)
+        DestroyWindow(window_);
+}
+
+bool FormWindow::create(int showCommand)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterWindowClasses(instance, WindowProcedure);
+    // Placed for the screen's resolution; WM_CREATE sizes it again for its monitor's.
+    const UINT dpi = DpiOfScreen();
+    const int left = PixelsOfTwips(kClientLeftTwips, dpi);
+    const int top = PixelsOfTwips(kClientTopTwips, dpi);
+    const RECT outer = WindowRectAround(
+        {left, top, left + PixelsOfTwips(kClientWidthTwips, dpi),
+         top + PixelsOfTwips(kClientHeightTwips, dpi)},
+        kWindowStyle, kWindowExStyle, true, dpi);
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, IdMnuHelp, L"&Help");
+    // The menu then belongs to the window, which destroys it.
+    if (!CreateWindowExW(kWindowExStyle, kWindowClass, L"Log Pellmark", kWindowStyle,
+                         outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                         nullptr, menu, instance, this)) {
+        DestroyMenu(menu);
+        return false;
+    }
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    return true;
+}
+
+int FormWindow::runMessageLoop()
+{
+    MSG message{};
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0)
+            return static_cast<int>(message.wParam);
+        if (got == -1)
+            return 1;
+        dispatch(message);
+    }
+}
+
+void FormWindow::dispatch(MSG& message)
+{
+    if (window_ && IsDialogMessageW(window_, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+HWND FormWindow::handleOf(Control control) const
+{
+    return controls_[IndexOf(control)];
+}
+
+// --- The window procedure -------------------------------------------------------------------
+
+LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = window_;
+    switch (message) {
+    case WM_CREATE:
+        return onCreate() ? 0 : -1;
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_CLOSE:
+        onClose();
+        return 0;
+    case WM_DPICHANGED:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        onNcDestroy();
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool FormWindow::onCreate()
+{
+    makeControls();
+    makeToolTip();
+    placeControls(DpiOfWindow(window_));
+    controller_.Form_Load();
+    SetFocus(handleOf(Control::TxtCallsign));
+    return true;
+}
+
+void FormWindow::onCommand(int id, int code)
+{
+    switch (id) {
+    case IdTxtCallsign:
+        if (code == EN_CHANGE)
+            controller_.TxtCallsign_Change();
+        break;
+    case IdChkDefault:
+        if (code == BN_CLICKED)
+            controller_.ChkDefault_Click();
+        break;
+    case IdCmdOpen:
+        if (code == BN_CLICKED)
+            controller_.CmdOpen_Click();
+        break;
+    case IdCmdExit:
+        if (code == BN_CLICKED)
+            controller_.CmdExit_Click();
+        break;
+    case IdMnuHelp:
+        controller_.MnuHelp_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormWindow::onClose()
+{
+    controller_.Form_Unload();
+    DestroyWindow(window_);
+}
+
+void FormWindow::onDpiChanged(UINT dpi, const RECT& suggested)
+{
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    placeControls(dpi);
+}
+
+void FormWindow::onNcDestroy()
+{
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    window_ = nullptr;
+    toolTip_ = nullptr;
+    controls_.fill(nullptr);
+    clip_.attach(nullptr);
+}
+
+// --- Building the window --------------------------------------------------------------------
+
+void FormWindow::makeControls()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    // Made in tab order: each new child goes below its siblings, so the z-order the dialog
+    // manager follows with Tab is this order.
+    for (const ControlDesign& design : FormDesign()) {
+        const HWND parent = design.inFrame ? handleOf(Control::Frame1) : window_;
+        controls_[IndexOf(design.control)] = CreateWindowExW(
+            design.exStyle, design.windowClass, design.text, design.style, 0, 0, 0, 0, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance, nullptr);
+    }
+    SendMessageW(handleOf(Control::TxtSavCsign), EM_LIMITTEXT, kNameLength, 0);
+    SetWindowSubclass(handleOf(Control::TxtCallsign), SearchBoxProcedure, kSearchBoxSubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
+    clip_.attach(handleOf(Control::AnmAVI1));
+}
+
+void FormWindow::makeToolTip()
+{
+    // Owned by the window, so destroyed with it.
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    // Long texts (a path) wrap rather than run off the screen.
+    SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+}
+
+void FormWindow::placeControls(UINT dpi)
+{
+    const auto pixels = [dpi](int twips) { return PixelsOfTwips(twips, dpi); };
+
+    RECT placed{};
+    GetWindowRect(window_, &placed);
+    const RECT outer = WindowRectAround(
+        {0, 0, pixels(kClientWidthTwips), pixels(kClientHeightTwips)}, kWindowStyle,
+        kWindowExStyle, true, dpi);
+    SetWindowPos(window_, nullptr, placed.left, placed.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    FormFonts fonts = FormFonts::At(dpi);
+    for (const ControlDesign& design : FormDesign()) {
+        const HWND control = handleOf(design.control);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.font(design.font)), TRUE);
+        const bool comboBox = design.windowClass == std::wstring_view(WC_COMBOBOXW);
+        // A combo box's height includes its dropped-down list.
+        const int listHeight = comboBox ? kListItemsShown * pixels(design.height) : 0;
+        SetWindowPos(control, nullptr, pixels(design.left), pixels(design.top),
+                     pixels(design.width), pixels(design.height) + listHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (comboBox)
+            FitClosedHeight(control, pixels(design.height));
+    }
+    fonts_ = std::move(fonts);
+    if (toolTip_)
+        SendMessageW(toolTip_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(FontKind::FormDefault)),
+                     FALSE);
+}
+
+// --- The search box's keys ------------------------------------------------------------------
+
+LRESULT CALLBACK FormWindow::SearchBoxProcedure(HWND box, UINT message, WPARAM wParam,
+                                                LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        // Enter is the search box's own, not the dialog manager's default-button key.
+        LRESULT code = DefSubclassProc(box, message, wParam, lParam);
+        const auto* pending = reinterpret_cast<const MSG*>(lParam);
+        if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_CHAR: {
+        int keyAscii = static_cast<int>(wParam);
+        reinterpret_cast<FormWindow*>(self)->controller_.TxtCallsign_KeyPress(keyAscii);
+        if (keyAscii == 0)
+            return 0;
+        return DefSubclassProc(box, message, static_cast<WPARAM>(keyAscii), lParam);
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(box, SearchBoxProcedure, kSearchBoxSubclass);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+// --- FormFace: controls ---------------------------------------------------------------------
+
+std::string FormWindow::text(Control control) const
+{
+    return Utf8OfWide(WindowText(handleOf(control)));
+}
+
+void FormWindow::setText(Control control, const std::string& text)
+{
+    // An edit box sends EN_CHANGE for this, as for typing.
+    SetWindowTextW(handleOf(control), WideOfUtf8(text).c_str());
+}
+
+void FormWindow::setCaretToEnd(Control control)
+{
+    const HWND box = handleOf(control);
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
+    SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+}
+
+void FormWindow::setToolTip(Control control, const std::string& text)
+{
+    TOOLINFOW tool{};
+    // The size older common controls know too.
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(handleOf(control));
+    SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty())
+        return;
+    std::wstring shown = WideOfUtf8(text);
+    tool.lpszText = shown.data();
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormWindow::setEnabled(Control control, bool enabled)
+{
+    const HWND handle = handleOf(control);
+    if (!enabled)
+        passFocusFrom(handle);
+    EnableWindow(handle, enabled);
+}
+
+void FormWindow::setVisible(Control control, bool visible)
+{
+    const HWND handle = handleOf(control);
+    if (!visible)
+        passFocusFrom(handle);
+    ShowWindow(handle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void FormWindow::passFocusFrom(HWND control)
+{
+    const HWND focus = GetFocus();
+    if (!focus || (focus != control && !IsChild(control, focus)))
+        return;
+    const HWND next = GetNextDlgTabItem(window_, control, FALSE);
+    SetFocus(next && next != control ? next : window_);
+}
+
+bool FormWindow::isChecked(Control control) const
+{
+    return SendMessageW(handleOf(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void FormWindow::setItems(Control control, const std::vector<std::string>& items)
+{
+    const HWND box = handleOf(control);
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) {
+        const std::wstring shown = WideOfUtf8(item);
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+}
+
+// --- FormFace: the window -------------------------------------------------------------------
+
+void FormWindow::setCaption(const std::string& caption)
+{
+    SetWindowTextW(window_, WideOfUtf8(caption).c_str());
+}
+
+void FormWindow::repaint()
+{
+    RedrawWindow(window_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void FormWindow::handlePendingEvents()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Left for the program's own loop, which ends on it.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        dispatch(message);
+    }
+}
+
+void FormWindow::closeWindow()
+{
+    // As the title bar's close does, so that the controller hears Form_Unload the same way.
+    if (window_)
+        SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+// --- FormFace: the platform's pieces --------------------------------------------------------
+
+std::filesystem::path FormWindow::chooseLog()
+{
+    std::filesystem::path chosen = calls_.chooseLog(window_, chosenLog_);
+    if (!chosen.empty())
+        chosenLog_ = chosen;
+    return chosen;
+}
+
+void FormWindow::forgetChosenLog()
+{
+    chosenLog_.clear();
+}
+
+void FormWindow::showMessage(const std::string& title, const std::string& text,
+                             const std::string& /*helpFile*/, long /*helpContext*/)
+{
+    // A message box has no way to open a help file of the old kind (MB_HELP only sends
+    // WM_HELP to its owner), and no failure here names one.
+    calls_.showMessage(window_, WideOfUtf8(title), WithCrLf(WideOfUtf8(text)));
+}
+
+void FormWindow::setClipActive(bool active)
+{
+    clip_.setActive(active);
+}
+
+void FormWindow::setClipAutoPlay(bool on)
+{
+    clip_.setAutoPlay(on);
+}
+
+void FormWindow::openClip(const std::filesystem::path& clip)
+{
+    clip_.open(clip);
+}
+
+void FormWindow::stopClip()
+{
+    clip_.stop();
+}
+
+void FormWindow::closeClip()
+{
+    clip_.close();
+}
+
+bool FormWindow::startViewer(const std::filesystem::path& file)
+{
+    return calls_.startViewer(file);
+}
+
+bool FormWindow::showTextWindow(const std::filesystem::path&)
+{
+    // No text window of our own: the controller then names the file in a message box.
+    return false;
+}
+
+std::filesystem::path FormWindow::programFolder() const
+{
+    return calls_.programFolder;
+}
+
+}  // namespace logpellmark::win32

@@ -1,0 +1,39 @@
+// The system's modal pieces the window hands work to: the file-open dialog, the message box,
+// the text viewer and the program's folder. Tests put their own in place of a person.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace logpellmark::win32 {
+
+struct PlatformCalls {
+    // Asks for the log with `preselected` filled in; an empty path when the person cancels.
+    std::function<std::filesystem::path(HWND owner, const std::filesystem::path& preselected)>
+        chooseLog;
+    // A modal box with the OK button only.
+    std::function<void(HWND owner, const std::wstring& title, const std::wstring& text)>
+        showMessage;
+    // Starts the text viewer on `file` without waiting; no when it could not be started.
+    std::function<bool(const std::filesystem::path& file)> startViewer;
+    // Where search.avi and help.txt are.
+    std::filesystem::path programFolder;
+};
+
+// The real ones: GetOpenFileNameW, MessageBoxW, notepad.exe and the folder of the .exe.
+PlatformCalls SystemCalls();
+
+// The file-open dialog for the log: one filter entry "Logfiles *.TXT", files that exist,
+// no read-only ones, a shortcut taken as itself. Throws Failure when the dialog fails.
+std::filesystem::path AskForLog(HWND owner, const std::filesystem::path& preselected);
+// MessageBoxW with the OK button only.
+void ShowOkBox(HWND owner, const std::wstring& title, const std::wstring& text);
+// Starts notepad.exe on `file` in a normal window that takes the focus.
+bool StartNotepad(const std::filesystem::path& file);
+// The folder that holds the running program.
+std::filesystem::path ProgramFolder();
+
+}  // namespace logpellmark::win32
