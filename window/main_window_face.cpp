@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "clip_player.h"
+#include "data_folder.h"
 #include "file_chooser.h"
 #include "message_boxes.h"
 #include "native_path.h"
@@ -187,7 +188,8 @@ bool FrmTarn1::Face::showTextWindow(const std::filesystem::path& file)
 
 std::filesystem::path FrmTarn1::Face::programFolder() const
 {
-    return NativePathOfText(window_.pieces_.programFolder.isEmpty()
-                                ? QCoreApplication::applicationDirPath()
-                                : window_.pieces_.programFolder);
+    if (!window_.pieces_.programFolder.isEmpty())
+        return NativePathOfText(window_.pieces_.programFolder);
+    const QString beside = QCoreApplication::applicationDirPath();
+    return NativePathOfText(DataFolder(beside, InstalledDataFolder(beside)));
 }

@@ -5,9 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-
-QPixmap IconAt(int size)
+QPixmap LogPellmarkIconAt(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -33,12 +31,10 @@ QPixmap IconAt(int size)
     return pixmap;
 }
 
-}  // namespace
-
 QIcon LogPellmarkIcon()
 {
     QIcon icon;
-    icon.addPixmap(IconAt(32));
-    icon.addPixmap(IconAt(16));
+    icon.addPixmap(LogPellmarkIconAt(32));
+    icon.addPixmap(LogPellmarkIconAt(16));
     return icon;
 }
