@@ -23,14 +23,13 @@ if(WIN32)
     set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/windows/LICENSE.txt)
     # File names per generator: see windows_package_names.cmake.
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows_package_names.cmake)
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
     # The installer: into Program Files, a Start-menu entry for the window, an uninstaller
     # that removes what was installed, and an entry under installed programs.
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
     set(CPACK_PACKAGE_INSTALL_DIRECTORY "Log Pellmark")
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Log Pellmark")
-    set(CPACK_NSIS_PACKAGE_NAME "Log Pellmark ${PROJECT_VERSION}")
+    set(CPACK_NSIS_PACKAGE_NAME "Log Pellmark")
     set(CPACK_NSIS_DISPLAY_NAME "Log Pellmark")
     set(CPACK_PACKAGE_EXECUTABLES logpellmark "Log Pellmark")
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
@@ -40,6 +39,9 @@ if(WIN32)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
     set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+    # A 64-bit installer for 64-bit programs: it writes to the 64-bit Program Files and
+    # registry as it is, and runs where the programs run (a 64-bit-only wine too).
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

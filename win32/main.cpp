@@ -6,9 +6,12 @@
 #include <cstdio>
 
 #include "form_window.h"
+#include "version_option.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int showCommand)
 {
+    if (AnswerVersionOption(commandLine))
+        return 0;
     using namespace logpellmark::win32;
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_ANIMATE_CLASS | ICC_BAR_CLASSES};
