@@ -9,9 +9,15 @@ install(FILES logpellmark-cli.bash-completion
 
 # Manual pages are made from the programs' own --help and --version, with the sections --help
 # does not hold added from NAME.h2m; dated by the release, not by the day of the build.
-find_program(LOGPELLMARK_HELP2MAN help2man REQUIRED)
+find_program(LOGPELLMARK_HELP2MAN help2man)
+if(NOT LOGPELLMARK_HELP2MAN)
+    message(WARNING "help2man is missing: the manual pages are not made or installed")
+endif()
 set(manualPages)
 function(logpellmark_manual_page program summary)
+    if(NOT LOGPELLMARK_HELP2MAN)
+        return()
+    endif()
     set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
     add_custom_command(
         OUTPUT ${page}.gz
@@ -77,5 +83,7 @@ if(LOGPELLMARK_WINDOW)
     add_custom_target(icon_images ALL DEPENDS ${iconStamp})
 endif()
 
-install(FILES ${manualPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(manualPages)
+    install(FILES ${manualPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 add_custom_target(installed_documents ALL DEPENDS ${manualPages} ${packedChangelog})

@@ -21,3 +21,9 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make libcli11-dev qt6-base-dev libgl-dev fonts-liberation)
 # What the tests need on top.
 TEST_PACKAGES=(libgtest-dev)
+# What making the packages needs on top (scripts/package.sh): the manual pages, the Windows
+# build, the installer, and the Debian package's dependencies.
+PACKAGE_PACKAGES=(help2man mingw-w64 nsis dpkg-dev file)
+# What checking the packages needs on top (scripts/test-packages.sh).
+PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream p7zip-full unzip man-db bash-completion
+                       wine wine64 xvfb xauth x11-utils imagemagick)

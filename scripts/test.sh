@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: a normal build, then again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then a minute of fuzzing, then the Windows build's tests under
-# wine. Installs what is missing first.
+# wine, then the packages' checks. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -37,6 +37,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 bash scripts/fuzz.sh 60
 # The Windows build under wine, compared with the Linux companion just built.
 LOGPELLMARK_LINUX_CLI=build/bin/logpellmark-cli bash scripts/test-windows.sh | tee "$log"
+count_passed "$log"
+# The packages a user downloads, made from the two builds above, installed and run.
+bash scripts/test-packages.sh | tee "$log"
 count_passed "$log"
 echo "All test suites passed."
 echo "$passed passed, 0 failed"
