@@ -9,9 +9,9 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTabStop = kChild | WS_TABSTOP;
-// An editable combo box; its list drops down below the box, and the box's own height is set
-// from the design after it is made.
-constexpr DWORD kDateBox = kTabStop | CBS_DROPDOWN | WS_VSCROLL;
+// An editable combo box, whose text may run past its width; its list drops down below the
+// box, and the box's own height is set from the design after it is made.
+constexpr DWORD kDateBox = kTabStop | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
 
 using enum FontKind;
 

@@ -369,7 +369,10 @@ TEST_F(OpenTest, ImpossibleStartDayGivesBothBoxesAndNoExtract)
     click(Control::ChkDefault);
     choose(Control::CboDay, L"31");
     choose(Control::CboMonth, L"02");
-    choose(Control::CboYear, L"2001");
+    // Typed rather than chosen: the year runs past the box's width (it kept only "200" once).
+    for (const wchar_t key : std::wstring(L"2001"))
+        SendMessageW(GetWindow(handle(Control::CboYear), GW_CHILD), WM_CHAR, key, 1);
+    EXPECT_EQ(text(Control::CboYear), L"2001");
     type(Control::TxtCallsign, L"\r");
     ASSERT_TRUE(enabled(Control::CmdOpen));
     click(Control::CmdOpen);
