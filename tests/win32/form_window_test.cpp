@@ -46,6 +46,33 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+// The tool tip `window`'s tooltip control shows for `control`; empty for none.
+std::wstring ToolTipOf(HWND window, HWND control)
+{
+    std::pair<HWND, HWND> search{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            auto& [owner, tip] = *reinterpret_cast<std::pair<HWND, HWND>*>(found);
+            wchar_t className[64] = {};
+            GetClassNameW(candidate, className, 64);
+            if (GetWindow(candidate, GW_OWNER) == owner && lstrcmpiW(className, TOOLTIPS_CLASSW) == 0)
+                tip = candidate;
+            return !tip;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    if (!search.second)
+        return {};
+    SendMessageW(search.second, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
 // Handles what is waiting, as the message loop would, without blocking.
 void Pump(FormWindow& form)
 {
@@ -349,6 +376,9 @@ TEST_F(OpenTest, RunWritesTheExtractBesideTheLogAndPutsTheWindowBack)
     EXPECT_TRUE(visible(Control::CmdOpen));
     EXPECT_FALSE(visible(Control::AnmAVI1));
     EXPECT_FALSE(text(Control::Label1).empty());
+    // The status line's tool tip tells the rest, with the extract's path.
+    const std::wstring tip = ToolTipOf(form->window(), handle(Control::Label1));
+    EXPECT_NE(tip.find(L"Select.txt"), std::wstring::npos) << tip;
     ASSERT_EQ(person.preselected.size(), 1u);
     EXPECT_TRUE(person.preselected[0].empty());
 }
