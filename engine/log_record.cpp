@@ -70,11 +70,15 @@ int DigitsValue(const char* p, int count) noexcept {
     return value;
 }
 
+// The older layout has a digit or a point in column 5: this one test turns away nearly all its
+// headers, so that their reading costs next to nothing more than before the ISO layout.
+bool MayOpenInIsoLayout(const char* header, std::size_t length) noexcept {
+    return length > kIsoMarkAt && header[4] == '-';
+}
+
 // The day number of the date that opens a header in the ISO layout; none for any other header.
 std::optional<long> IsoLayoutDay(const char* header, std::size_t length) noexcept {
-    // The older layout has a digit or a point in column 5: this one test turns away nearly
-    // all its headers, so that their reading costs next to nothing more.
-    if (length <= kIsoMarkAt || header[4] != '-') return std::nullopt;
+    if (!MayOpenInIsoLayout(header, length)) return std::nullopt;
     if (header[7] != '-' || header[10] != ' ' || header[19] != ' ') return std::nullopt;
     if (header[kIsoMarkAt] != 'R' && header[kIsoMarkAt] != 'T') return std::nullopt;
     if (!IsTimeOfDay(header + 11) || !IsTimeOfDay(header + 20)) return std::nullopt;
@@ -87,16 +91,33 @@ std::optional<long> IsoLayoutDay(const char* header, std::size_t length) noexcep
 
 [[noreturn]] void FailMalformedHeader() { throw Failure(ErrorNumber::InvalidArgument); }
 
-StationPlace StationIn(const char* header, std::size_t length, bool padded) {
+// Inlined with the older layout's start as a constant, the look for the route costs what it
+// did before the ISO layout.
+[[gnu::always_inline]] inline StationPlace StationFrom(const char* header, std::size_t length,
+                                                       std::size_t from, bool padded) {
+    const std::size_t routeStart = RouteStart(header, length, from, padded);
+    if (routeStart >= length || routeStart == from) FailMalformedHeader();
+    // One trailing "*" (a station heard through a digipeater) is not part of the call.
+    return {from, routeStart - from - (header[routeStart - 1] == '*')};
+}
+
+// The station of a header that may open in the ISO layout. Kept out of the run's loop, which
+// the date's reading would only crowd.
+[[gnu::noinline]] StationPlace StationOfMaybeIso(const char* header, std::size_t length,
+                                                 bool padded) {
     std::size_t from = kStationStart;
     if (IsoLayoutDay(header, length)) {
         from = kIsoMarkAt + 1;
         if (from < length && header[from] == ' ') ++from;
     }
-    const std::size_t routeStart = RouteStart(header, length, from, padded);
-    if (routeStart >= length || routeStart == from) FailMalformedHeader();
-    // One trailing "*" (a station heard through a digipeater) is not part of the call.
-    return {from, routeStart - from - (header[routeStart - 1] == '*')};
+    return StationFrom(header, length, from, padded);
+}
+
+StationPlace StationIn(const char* header, std::size_t length, bool padded) {
+    if (MayOpenInIsoLayout(header, length)) [[unlikely]] {
+        return StationOfMaybeIso(header, length, padded);
+    }
+    return StationFrom(header, length, kStationStart, padded);
 }
 }  // namespace
 
