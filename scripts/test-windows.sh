@@ -183,6 +183,18 @@ logBytes=$(records $'\r\n'; printf '45128 no route here\r\n!x\r\n'; records $'\r
 logBytes=${logBytes%x}
 golden_case failure-mid-run file -s 'DL1*' LOG
 
+# A log continued by a UI-View that writes ISO dates: each header is read in its own layout.
+# The last header has no such day, so it is read from column 28 (station "6R DL1ABC").
+logBytes=$(records $'\r\n'
+    printf '%s\r\n' 'START UTC 2023-07-20 08:00:00' \
+        '2023-07-20 08:00:00 08:00:00R DL1ABC-9*>APU25N,WIDE2-2,qAR,DB0ABC:' '!5130.00N/00700.00E-' \
+        '2023-07-21 09:30:00 09:30:00TDL1XYZ>APRS,WIDE1-1:' '`mic-e' \
+        '2023-02-31 09:30:00 09:30:00R DL1ABC>APRS:' '!no such day'
+    echo x)
+logBytes=${logBytes%x}
+golden_case mixed-layouts file -s 'DL1*' LOG
+golden_case mixed-layouts-start-day file -s 'DL1*,G4XYZ' -d 2023-07-21 -n Since LOG
+
 echo "== The window under wine, in a private X server"
 # The server started above has no display; the window's tests start one of their own.
 wineserver -k >/dev/null 2>&1 || true
