@@ -129,9 +129,9 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
 
     std::size_t next = 0;  // where the next line starts in the reader's data
     // Framing: whether the next line is the information line of the current header line, and
-    // the length of that header's station.
+    // where that header's station lies.
     bool wantInformation = false;
-    std::size_t stationLength = 0;
+    StationPlace station;
     bool yieldDue = yields;
     try {
         for (;;) {
@@ -175,7 +175,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                         continue;
                     }
                     // A malformed header fails the run here, even when it is the last line.
-                    stationLength = StationLengthInBuffer(data + start, length);
+                    station = StationInBuffer(data + start, length);
                     wantInformation = true;
                     continue;
                 }
@@ -187,7 +187,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                 yieldDue = yields;
                 // A later pattern that matches meets the same date test: one match decides.
                 const std::string_view header(data + currentHeader.start, currentHeader.length);
-                if (!matcher.MatchesAny({header.data() + kStationStart, stationLength})) continue;
+                if (!matcher.MatchesAny({header.data() + station.start, station.length})) continue;
                 const bool filterOn = request.startDaySwitch && request.startDaySwitch();
                 if (filterOn && DayNumberOfHeader(header) < startDay) continue;
                 copyRecord(header, {data + start, length});

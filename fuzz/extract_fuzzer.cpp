@@ -9,6 +9,7 @@
 // switch unset. A stop after N asks the run to stop after its N-th yield. A boundary shift puts
 // filler lines before the log so that the run's first block ends that many bytes into the log.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -134,11 +135,60 @@ bool IsHeader(std::string_view line) {
            line.find("START") == std::string_view::npos;
 }
 
-// From column 28 up to the first ">" at or after it, less one trailing "*"; none when malformed.
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+int Number(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+// The later layout opens a header with "YYYY-MM-DD HH:MM:SS HH:MM:SS" and the mark "R" or "T":
+// the day of its date (day 0 is 30 December 1899) when it is a real date from year 100 on and
+// the times are real; none for any other line.
+std::optional<long long> IsoDay(std::string_view header) {
+    const std::string_view shape = "dddd-dd-dd dd:dd:dd dd:dd:dd";
+    if (header.size() <= shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool fits = shape[i] == 'd' ? header[i] >= '0' && header[i] <= '9'
+                                          : header[i] == shape[i];
+        if (!fits) return std::nullopt;
+    }
+    if (header[28] != 'R' && header[28] != 'T') return std::nullopt;
+    for (const std::size_t time : {11, 20}) {
+        if (Number(header.substr(time, 2)) > 23 || Number(header.substr(time + 3, 2)) > 59 ||
+            Number(header.substr(time + 6, 2)) > 59) {
+            return std::nullopt;
+        }
+    }
+    const int year = Number(header.substr(0, 4));
+    const int month = Number(header.substr(5, 2));
+    const int day = Number(header.substr(8, 2));
+    if (year < 100 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
+        return std::nullopt;
+    }
+    const std::chrono::sys_days date =
+        std::chrono::year_month_day{std::chrono::year{year},
+                                    std::chrono::month{static_cast<unsigned>(month)},
+                                    std::chrono::day{static_cast<unsigned>(day)}};
+    return (date - std::chrono::sys_days{std::chrono::year{1899} / 12 / 30}).count();
+}
+
+// From its start up to the first ">" at or after it, less one trailing "*"; none when
+// malformed. The station starts at column 28, or in the ISO layout after the mark and the one
+// blank after it, where there is one.
 std::optional<std::string_view> Station(std::string_view header) {
-    const std::size_t route = header.size() > 27 ? header.find('>', 27) : std::string_view::npos;
-    if (route == std::string_view::npos || route == 27) return std::nullopt;
-    std::string_view station = header.substr(27, route - 27);
+    std::size_t from = 27;
+    if (IsoDay(header)) from = header.size() > 29 && header[29] == ' ' ? 30 : 29;
+    const std::size_t route =
+        header.size() > from ? header.find('>', from) : std::string_view::npos;
+    if (route == std::string_view::npos || route == from) return std::nullopt;
+    std::string_view station = header.substr(from, route - from);
     if (station.back() == '*') station.remove_suffix(1);
     return station;
 }
@@ -148,9 +198,10 @@ bool IsConsidered(std::string_view information) {
            std::string_view("!=$_`'").find(information[0]) != std::string_view::npos;
 }
 
-// The whole days of the day field. A record is older than day S exactly when these are below S,
-// since the fraction is below one.
+// The whole days of the day field, or the day of the ISO layout's date. A record is older than
+// day S exactly when these are below S, since the fraction is below one.
 long long WholeDays(std::string_view header) {
+    if (const std::optional<long long> day = IsoDay(header)) return *day;
     long long whole = 0;
     bool afterPoint = false;
     for (const char c : header.substr(0, 5)) {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the engine and logpellmark-cli for Windows with mingw-w64, runs their tests under
-# wine, and checks that the Windows and Linux companions give the same extracts byte for byte.
-# Installs what is missing first. Set LOGPELLMARK_LINUX_CLI to a Linux logpellmark-cli already
+# Cross-builds the engine, logpellmark-cli and the window program logpellmark.exe for Windows
+# with mingw-w64, runs their tests under wine, checks that the Windows and Linux companions give
+# the same extracts byte for byte, and drives the window in a private X server. Installs what is
+# missing first. Set LOGPELLMARK_LINUX_CLI to a Linux logpellmark-cli already
 # built to skip building one here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 . scripts/packages.sh
-ensure_packages g++ cmake make libcli11-dev libgtest-dev mingw-w64 wine wine64
+ensure_packages g++ cmake make libcli11-dev libgtest-dev mingw-w64 wine wine64 fonts-wine xvfb \
+    xauth xdotool
 
 build="$root/build-windows"
 jobs=$(nproc)
@@ -16,18 +18,21 @@ started=$SECONDS
 echo "== Cross-building for Windows in $build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_WINDOW=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target logpellmark-cli engine_test cli_test
+cmake --build "$build" -j"$jobs" --target logpellmark-cli logpellmark engine_test cli_test \
+    win32_window_test
 windowsCli="$build/bin/logpellmark-cli.exe"
 
-echo "== Programs the Windows companion needs"
-dlls=$(x86_64-w64-mingw32-objdump -p "$windowsCli" | awk '/DLL Name:/ {print $3}')
-echo "$dlls"
-# The system's own DLLs only: nothing of the compiler's runtime is to be shipped beside it.
-if grep -viE '^(kernel32|msvcrt|ucrtbase|user32|advapi32|shell32|ws2_32|ntdll|api-ms-win-.*)\.dll$' \
-    <<<"$dlls"; then
-    echo "logpellmark-cli.exe needs DLLs that Windows does not have (above)" >&2
-    exit 1
-fi
+for program in logpellmark-cli.exe logpellmark.exe; do
+    echo "== DLLs $program needs"
+    dlls=$(x86_64-w64-mingw32-objdump -p "$build/bin/$program" | awk '/DLL Name:/ {print $3}')
+    echo $dlls
+    # The system's own DLLs only: nothing of the compiler's runtime is to be shipped beside it.
+    if grep -viE '^(kernel32|msvcrt|ucrtbase|user32|gdi32|comctl32|comdlg32|advapi32|shell32|ws2_32|ntdll|api-ms-win-.*)\.dll$' \
+        <<<"$dlls"; then
+        echo "$program needs DLLs that Windows does not have (above)" >&2
+        exit 1
+    fi
+done
 
 linuxCli=${LOGPELLMARK_LINUX_CLI:-}
 if [ -z "$linuxCli" ]; then
@@ -177,6 +182,31 @@ golden_case cr-only-stdin stdin -s '*' -o - -
 logBytes=$(records $'\r\n'; printf '45128 no route here\r\n!x\r\n'; records $'\r\n'; echo x)
 logBytes=${logBytes%x}
 golden_case failure-mid-run file -s 'DL1*' LOG
+
+# A log continued by a UI-View that writes ISO dates: each header is read in its own layout.
+# The last header has no such day, so it is read from column 28 (station "6R DL1ABC").
+logBytes=$(records $'\r\n'
+    printf '%s\r\n' 'START UTC 2023-07-20 08:00:00' \
+        '2023-07-20 08:00:00 08:00:00R DL1ABC-9*>APU25N,WIDE2-2,qAR,DB0ABC:' '!5130.00N/00700.00E-' \
+        '2023-07-21 09:30:00 09:30:00TDL1XYZ>APRS,WIDE1-1:' '`mic-e' \
+        '2023-02-31 09:30:00 09:30:00R DL1ABC>APRS:' '!no such day'
+    echo x)
+logBytes=${logBytes%x}
+golden_case mixed-layouts file -s 'DL1*' LOG
+golden_case mixed-layouts-start-day file -s 'DL1*,G4XYZ' -d 2023-07-21 -n Since LOG
+
+echo "== The window under wine, in a private X server"
+# The server started above has no display; the window's tests start one of their own.
+wineserver -k >/dev/null 2>&1 || true
+windowLog="$build/window-tests.log"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    bash tests/win32/run_window_tests.sh "$build" "$linuxCli" | tee "$windowLog" || true
+passed=$((passed + $(grep -c '^ok ' "$windowLog" || true)))
+failed=$((failed + $(grep -c '^FAIL ' "$windowLog" || true)))
+if ! grep -q '^ok    exit ' "$windowLog" && ! grep -q '^FAIL ' "$windowLog"; then
+    echo "FAIL  window-tests           ended before their last run"
+    failed=$((failed + 1))
+fi
 
 echo "Windows tests took $((SECONDS - started)) s."
 echo "$passed passed, $failed failed"

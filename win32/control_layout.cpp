@@ -9,9 +9,9 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTabStop = kChild | WS_TABSTOP;
-// An editable combo box; its list drops down below the box, and the box's own height is set
-// from the design after it is made.
-constexpr DWORD kDateBox = kTabStop | CBS_DROPDOWN | WS_VSCROLL;
+// An editable combo box, whose text may run past its width; its list drops down below the
+// box, and the box's own height is set from the design after it is made.
+constexpr DWORD kDateBox = kTabStop | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
 
 using enum FontKind;
 
@@ -25,8 +25,10 @@ const std::array<ControlDesign, kControlCount> kDesign = {{
      375, FormDefault, false},
     {Control::CmdExit, IdCmdExit, WC_BUTTONW, L"Exit", kTabStop | BS_PUSHBUTTON, 0, 5160, 1440, 735,
      375, FormDefault, false},
-    // The clip's background colour is its first pixel, which a transparent player keys out.
-    {Control::AnmAVI1, IdAnmAVI1, ANIMATE_CLASSW, L"", kChild | ACS_TRANSPARENT | ACS_CENTER, 0,
+    // The clip's background colour is its first pixel, which a transparent player keys out. Its
+    // frames are drawn on the window's own thread, between records, rather than by a thread
+    // of its own that would compete with the run for the processors.
+    {Control::AnmAVI1, IdAnmAVI1, ANIMATE_CLASSW, L"", kChild | ACS_TRANSPARENT | ACS_CENTER | ACS_TIMER, 0,
      1080, 1080, 975, 735, FormDefault, false},
     // SS_NOTIFY lets the pointer reach the label, so that its tool tip can show.
     {Control::Label1, IdLabel1, WC_STATICW, L"", kChild | SS_LEFT | SS_NOTIFY, 0, 720, 600, 1095, 255,

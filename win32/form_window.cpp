@@ -32,6 +32,12 @@ std::size_t IndexOf(Control control)
 LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    // The frame keeps the font it is given, as the form's other controls do.
+    case WM_SETFONT:
+        SetWindowLongPtrW(frame, 0, static_cast<LONG_PTR>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return GetWindowLongPtrW(frame, 0);
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORBTN:
@@ -62,6 +68,7 @@ void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProcedure)
 
         WNDCLASSEXW frame = form;
         frame.lpfnWndProc = FrameProcedure;
+        frame.cbWndExtra = sizeof(LONG_PTR);
         frame.hIcon = frame.hIconSm = nullptr;
         frame.lpszClassName = kFrameClass;
         RegisterClassExW(&frame);
@@ -78,15 +85,18 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
-// A drop-down combo box sizes its closed box from its font; this makes it `height` pixels.
+// A drop-down combo box sizes its closed box from its selection field; this makes the box
+// `height` pixels. The field's height is set once to a known value and the box measured, since
+// systems differ in what they add to it (and wine reads back more than was set).
 void FitClosedHeight(HWND comboBox, int height)
 {
+    const LRESULT known = SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), known);
     RECT box{};
     GetWindowRect(comboBox, &box);
-    const auto field = SendMessageW(comboBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    const auto wanted = field + height - (box.bottom - box.top);
-    if (wanted > 0 && wanted != field)
-        SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+    const LRESULT setting = known + height - (box.bottom - box.top);
+    if (setting > 0 && setting != known)
+        SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), setting);
 }
 
 }  // namespace

@@ -17,17 +17,17 @@
 
 #include "clip_player.h"
 #include "file_chooser.h"
+#include "form_design.h"
 #include "main_window_face.h"
 #include "message_boxes.h"
 #include "twips.h"
 #include "viewer_launch.h"
 #include "window_icon.h"
 
-namespace {
+using logpellmark::Control;
+using logpellmark::DesignOf;
 
-// The client area below the menu bar, in twips.
-constexpr int kClientWidth = 6030;
-constexpr int kClientHeight = 2025;
+namespace {
 
 // The design's face, bold, at `points`; where the system lacks it, the closest sans-serif.
 QFont DesignFont(double points)
@@ -42,30 +42,37 @@ QFont DesignFont(double points)
     return font;
 }
 
+// `widget` named, and lettered as designed.
 template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
+Widget* Designed(Widget* widget, Control control)
 {
-    widget->setObjectName(QLatin1String(name));
+    const logpellmark::ControlDesign& design = DesignOf(control);
+    widget->setObjectName(QLatin1String(design.name));
+    if (design.boldPoints > 0)
+        widget->setFont(DesignFont(design.boldPoints));
     return widget;
 }
 
-QComboBox* DateBox(QWidget* parent, const char* name)
+QComboBox* DateBox(QWidget* parent, Control control)
 {
-    auto* box = Named(new QComboBox(parent), name);
+    auto* box = Designed(new QComboBox(parent), control);
     box->setEditable(true);
     // Typed text picks no item and adds none: the date is read from the text when Open runs.
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setFont(DesignFont(8.25));
     return box;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, double points,
-                Qt::Alignment alignment)
+QLabel* Caption(QWidget* parent, Control control, Qt::Alignment alignment)
 {
-    auto* label = Named(new QLabel(QLatin1String(text), parent), name);
-    label->setFont(DesignFont(points));
+    auto* label = Designed(new QLabel(QLatin1String(DesignOf(control).text), parent), control);
     label->setAlignment(alignment);
     return label;
+}
+
+template <typename Button>
+Button* Labelled(QWidget* parent, Control control)
+{
+    return Designed(new Button(QLatin1String(DesignOf(control).text), parent), control);
 }
 
 PlatformPieces RealPieces()
@@ -99,49 +106,48 @@ FrmTarn1::~FrmTarn1() = default;
 
 void FrmTarn1::createControls()
 {
-    auto* client = Named(new QWidget(this), "Client");
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    Lbl1 = Caption(client, "Lbl1", "Search String", 9.75, centred);
-    TxtCallsign = Named(new QLineEdit(client), "TxtCallsign");
-    TxtCallsign->setFont(DesignFont(8.25));
+    Lbl1 = Caption(client, Control::Lbl1, centred);
+    TxtCallsign = Designed(new QLineEdit(client), Control::TxtCallsign);
     TxtCallsign->installEventFilter(this);
     connect(TxtCallsign, &QLineEdit::textChanged, this, [this] { form_->TxtCallsign_Change(); });
 
-    Label2 = Caption(client, "Label2", "Day", 9.75, centred);
-    CboDay = DateBox(client, "CboDay");
-    Label3 = Caption(client, "Label3", "Month", 9.75, centred);
-    CboMonth = DateBox(client, "CboMonth");
-    Label4 = Caption(client, "Label4", "Year", 9.75, centred);
-    CboYear = DateBox(client, "CboYear");
+    Label2 = Caption(client, Control::Label2, centred);
+    CboDay = DateBox(client, Control::CboDay);
+    Label3 = Caption(client, Control::Label3, centred);
+    CboMonth = DateBox(client, Control::CboMonth);
+    Label4 = Caption(client, Control::Label4, centred);
+    CboYear = DateBox(client, Control::CboYear);
 
-    Label1 = Named(new QLabel(client), "Label1");
+    Label1 = Designed(new QLabel(client), Control::Label1);
 
-    Frame1 = Named(new QFrame(client), "Frame1");
+    Frame1 = Designed(new QFrame(client), Control::Frame1);
     Frame1->setFrameShape(QFrame::NoFrame);
-    ChkDefault = Named(new QCheckBox(QStringLiteral("Select Start"), Frame1), "ChkDefault");
-    ChkDefault->setFont(DesignFont(8.25));
+    ChkDefault = Labelled<QCheckBox>(Frame1, Control::ChkDefault);
     // The box stands to the right of its text.
     ChkDefault->setLayoutDirection(Qt::RightToLeft);
     connect(ChkDefault, &QCheckBox::toggled, this, [this] { form_->ChkDefault_Click(); });
 
-    Label5 = Caption(client, "Label5", "New Logfile Name", 8.25, Qt::AlignLeft | Qt::AlignTop);
-    TxtSavCsign = Named(new QLineEdit(client), "TxtSavCsign");
-    TxtSavCsign->setFont(DesignFont(8.25));
+    Label5 = Caption(client, Control::Label5, Qt::AlignLeft | Qt::AlignTop);
+    TxtSavCsign = Designed(new QLineEdit(client), Control::TxtSavCsign);
     TxtSavCsign->setMaxLength(logpellmark::kNameLength);
 
-    AnmAVI1 = Named(new ClipPlayer(client), "AnmAVI1");
+    AnmAVI1 = Designed(new ClipPlayer(client), Control::AnmAVI1);
 
-    CmdOpen = Named(new QPushButton(QStringLiteral("Open"), client), "CmdOpen");
+    CmdOpen = Labelled<QPushButton>(client, Control::CmdOpen);
     connect(CmdOpen, &QPushButton::clicked, this, [this] { form_->CmdOpen_Click(); });
-    CmdExit = Named(new QPushButton(QStringLiteral("Exit"), client), "CmdExit");
+    CmdExit = Labelled<QPushButton>(client, Control::CmdExit);
     connect(CmdExit, &QPushButton::clicked, this, [this] { form_->CmdExit_Click(); });
 }
 
 void FrmTarn1::createMenu()
 {
-    MnuHelp = Named(menuBar()->addAction(QStringLiteral("&Help")), "MnuHelp");
+    MnuHelp = menuBar()->addAction(QLatin1String(logpellmark::kHelpMenuCaption));
+    MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
     connect(MnuHelp, &QAction::triggered, this, [this] { form_->MnuHelp_Click(); });
 }
 
@@ -149,43 +155,55 @@ void FrmTarn1::placeControls()
 {
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    auto place = [dpiX, dpiY](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(PixelRectOfTwips(left, top, width, height, dpiX, dpiY));
-    };
-    centralWidget()->setFixedSize(PixelsOfTwips(kClientWidth, dpiX),
-                                  PixelsOfTwips(kClientHeight, dpiY));
+    centralWidget()->setFixedSize(PixelsOfTwips(logpellmark::kClientWidthTwips, dpiX),
+                                  PixelsOfTwips(logpellmark::kClientHeightTwips, dpiY));
     // Nothing in the window would grow with it, so it keeps its designed size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    place(Lbl1, 1080, 0, 1425, 240);
+    for (const logpellmark::ControlDesign& design : logpellmark::kFormDesign) {
+        widgetOf(design.control)->setGeometry(PixelRectOfTwips(design.left, design.top,
+                                                               design.width, design.height,
+                                                               dpiX, dpiY));
+    }
     // Sized to its text from its designed left edge, as the design's label is.
     Lbl1->resize(Lbl1->sizeHint());
-    place(TxtCallsign, 120, 240, 3255, 285);
-    place(Label2, 3480, 0, 615, 255);
-    place(CboDay, 3480, 240, 735, 315);
-    place(Label3, 4320, 0, 735, 255);
-    place(CboMonth, 4320, 240, 735, 315);
-    place(Label4, 5160, 0, 615, 255);
-    place(CboYear, 5160, 240, 735, 315);
-    place(Label1, 720, 600, 1095, 255);
-    place(Frame1, 4320, 720, 1575, 375);
-    place(ChkDefault, 0, 120, 1455, 195);
-    place(Label5, 2400, 840, 1575, 255);
-    place(TxtSavCsign, 2640, 1080, 1095, 285);
-    place(AnmAVI1, 1080, 1080, 975, 735);
-    place(CmdOpen, 120, 1440, 735, 375);
-    place(CmdExit, 5160, 1440, 735, 375);
 }
 
 void FrmTarn1::setFocusOrder()
 {
-    // The design's order, over the controls that take the focus; labels, the frame and the
-    // animation are passed over.
-    QWidget* const order[] = {TxtCallsign, CmdOpen, CmdExit, CboDay, CboMonth, CboYear,
-                              ChkDefault, TxtSavCsign};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    // The design's order, over the controls that take the focus.
+    QWidget* previous = nullptr;
+    for (const logpellmark::ControlDesign& design : logpellmark::kFormDesign) {
+        if (!design.takesFocus)
+            continue;
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widgetOf(design.control));
+        previous = widgetOf(design.control);
+    }
     TxtCallsign->setFocus();
+}
+
+QWidget* FrmTarn1::widgetOf(Control control) const
+{
+    switch (control) {
+    case Control::Lbl1: return Lbl1;
+    case Control::TxtCallsign: return TxtCallsign;
+    case Control::Label2: return Label2;
+    case Control::CboDay: return CboDay;
+    case Control::Label3: return Label3;
+    case Control::CboMonth: return CboMonth;
+    case Control::Label4: return Label4;
+    case Control::CboYear: return CboYear;
+    case Control::Label1: return Label1;
+    case Control::Frame1: return Frame1;
+    case Control::ChkDefault: return ChkDefault;
+    case Control::Label5: return Label5;
+    case Control::TxtSavCsign: return TxtSavCsign;
+    case Control::AnmAVI1: return AnmAVI1;
+    case Control::CmdOpen: return CmdOpen;
+    case Control::CmdExit: return CmdExit;
+    }
+    return nullptr;
 }
 
 bool FrmTarn1::eventFilter(QObject* watched, QEvent* event)

@@ -49,6 +49,7 @@ private:
     void createMenu();
     void placeControls();
     void setFocusOrder();
+    QWidget* widgetOf(logpellmark::Control control) const;
 
     // The window as the form controller sees it (main_window_face.cpp).
     class Face;

@@ -30,25 +30,7 @@ QString Text(const std::string& utf8)
 
 QWidget* FrmTarn1::Face::widgetOf(Control control) const
 {
-    switch (control) {
-    case Control::Lbl1: return window_.Lbl1;
-    case Control::TxtCallsign: return window_.TxtCallsign;
-    case Control::Label2: return window_.Label2;
-    case Control::CboDay: return window_.CboDay;
-    case Control::Label3: return window_.Label3;
-    case Control::CboMonth: return window_.CboMonth;
-    case Control::Label4: return window_.Label4;
-    case Control::CboYear: return window_.CboYear;
-    case Control::Label1: return window_.Label1;
-    case Control::Frame1: return window_.Frame1;
-    case Control::ChkDefault: return window_.ChkDefault;
-    case Control::Label5: return window_.Label5;
-    case Control::TxtSavCsign: return window_.TxtSavCsign;
-    case Control::AnmAVI1: return window_.AnmAVI1;
-    case Control::CmdOpen: return window_.CmdOpen;
-    case Control::CmdExit: return window_.CmdExit;
-    }
-    return nullptr;
+    return window_.widgetOf(control);
 }
 
 std::string FrmTarn1::Face::text(Control control) const

@@ -301,6 +301,35 @@ TEST_F(CliTest, BadUsageExitsWithTwoAndShowsUsage) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Select.txt"));
 }
 
+// A log continued by a UI-View that writes ISO dates: each header is read in its own layout,
+// and the start day and the start marker work on both.
+TEST_F(CliTest, ReadsALogThatMixesBothLayouts) {
+    const std::string old1 = Header("39813.5000000000", "G4ABC-9*");
+    const std::string iso0 = "2009-01-01 23:59:59 23:59:59R G4ABC>APRS,WIDE2-2 <UI Len=19>:";
+    const std::string iso1 = "2009-01-02 12:34:56 12:34:56R G4ABC-9*>APRS,WIDE2-2 <UI R Len=32>:";
+    const std::string iso2 = "2009-01-02 12:35:10 12:35:10T G4XYZ>APRS,WIDE2-2 <UI Len=19>:";
+    const std::string iso3 = "2009-01-03 08:00:00 08:00:00TDL1ABC>APU25N,qAR,DB0ABC:";
+    // No such day: read from column 28 as ever, its station is "6R DL1XYZ" and its day 2009.
+    const std::string noDate = "2009-02-31 12:34:56 12:34:56R DL1XYZ>APRS:";
+    const std::string old2 = Header("39817.2500000000", "DL1ABC");
+    WriteFile(folder_ / "mixed.txt",
+              old1 + "\r\n!a\r\nSTART UTC 2009-01-02 00:00:00\r\n" + iso0 + "\r\n!b\r\n" + iso1 +
+                  "\r\n=c\r\n" + iso2 + "\r\n!d\r\n" + iso3 + "\r\n`e\r\n" + noDate + "\r\n!f\r\n" +
+                  old2 + "\r\n_g\r\n");
+    const std::string search = "G4ABC*,DL1*,*R DL1XYZ";
+
+    Outcome outcome = Run({"-s", search, "-o", "-", "mixed.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "39813.5000000000\xFEstart\r\n" + old1 + "\r\n!a\r\n" + iso0 +
+                               "\r\n!b\r\n" + iso1 + "\r\n=c\r\n" + iso3 + "\r\n`e\r\n" + noDate +
+                               "\r\n!f\r\n" + old2 + "\r\n_g\r\n");
+
+    outcome = Run({"-s", search, "-d", "2009-01-02", "-o", "-", "mixed.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "2009-01-02 12:34\xFEstart\r\n" + iso1 + "\r\n=c\r\n" + iso3 +
+                               "\r\n`e\r\n" + old2 + "\r\n_g\r\n");
+}
+
 TEST_F(CliTest, HelpAndVersion) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.status, 0);

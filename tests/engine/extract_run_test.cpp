@@ -214,6 +214,10 @@ TEST_F(ExtractRunTest, MalformedHeaderFailsAndKeepsWhatWasCopied) {
          std::string(27, '1') + ">APRS", ""},
         {"an extract given as the log", "45123.5000000000" + kMarkerTail + Lines({good, "!x"}), "",
          "45123.5000000000\xFEstart", ""},
+        // Read from column 28 it would have the station "6T".
+        {"ISO layout without a station", Lines({good, "!x", "2009-01-02 12:34:56 12:34:56T>W1AW", "!y"}),
+         "45123.5000000000" + kMarkerTail + Lines({good, "!x"}), "2009-01-02 12:34:56 12:34:56T>W1AW",
+         "!x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,18 +10,9 @@
 
 #include "clip_player.h"
 #include "window_fixture.h"
+#include "window_records.h"
 
-namespace {
-
-// Station at column 28, day 36526 (1 January 2000) and 36525 the day before.
-const std::string kW1awNewYear = "36526.5123456789 Port 1:   W1AW>APU25N,WIDE2-2:\r\n";
-const std::string kW1awEve = "36525.9000000000 Port 1:   W1AW-9*>APU25N:\r\n";
-const std::string kK1abc = "36526.6000000000 Port 1:   K1ABC>APRS:\r\n";
-const std::string kPosition = "=5130.00N/00010.00W-Home\r\n";
-const std::string kStatus = ">On the air\r\n";
-const std::string kMicE = "`c51l\"Z>/]\"4(}\r\n";
-
-}  // namespace
+using namespace logpellmark::testing;
 
 class OpenTest : public WindowTest {
 protected:

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real logpellmark.exe under wine, typed and clicked with xdotool: an
+# extract through the real file dialog, compared byte for byte with the Linux companion's, and
+# the impossible start day (31 February) with its two message boxes.
+# Usage: end_to_end.sh BIN_FOLDER WORK_FOLDER LINUX_CLI. Needs DISPLAY (a private X server)
+# and WINEPREFIX set, with wine's windows unmanaged. Prints "ok NAME" or "FAIL NAME: why" for
+# each run and exits 1 when any failed.
+set -euo pipefail
+bin=$1 work=$2 linuxCli=$3
+rm -rf "$work"
+mkdir -p "$work/run" "$work/feb" "$work/linux"
+
+# header STAMP STATION: a UI-View header line with the station at column 28.
+header() { printf '%-27s%s>APU25N,WIDE2-2,qAR,DB0ABC:' "$1 Port 1:" "$2"; }
+{
+    printf '%s\r\n!5130.00N/00700.00E-\xE4\r\n' "$(header 45123.5123456789 'DL1ABC-9*')"
+    printf '%s\r\n=5130.00N\x1A\r\n' "$(header 45124.2500000000 G4XYZ)"
+    printf '%s\r\n`mic-e \xFE\r\n' "$(header 45126.7500000000 DL1ABC)"
+    printf '%s\r\n>status\r\n' "$(header 45127.1000000000 DL1XYZ)"
+} >"$work/run/day.txt"
+cp "$work/run/day.txt" "$work/feb/day.txt"
+cp "$work/run/day.txt" "$work/linux/day.txt"
+
+failed=0
+program=""
+# fail NAME WHY: reports a failed run, with a picture of the screen beside the logs when
+# ImageMagick is there to take it.
+fail() {
+    echo "FAIL  $1: $2"
+    if command -v import >/dev/null; then
+        import -window root "$work/$1.png" 2>/dev/null && echo "      the screen then: $work/$1.png"
+    fi
+    failed=1
+}
+finish() {
+    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then kill "$program" || true; fi
+}
+trap finish EXIT
+
+# wait_window NAME [SECONDS]: the id of the first window whose title is NAME, once it is there.
+wait_window() {
+    { timeout "${2:-30}" xdotool search --sync --limit 1 --name "^$1\$" 2>/dev/null || true; } | head -n 1
+}
+# focus_on WINDOW: gives it the keyboard, and says no when it does not take it.
+focus_on() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$1" 2>/dev/null || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+# click_at WINDOW X Y: a click at a point of the window's client area, in pixels.
+click_at() {
+    xdotool mousemove --window "$1" $((clientLeft + $2)) $((clientTop + $3)) click 1
+    sleep 0.3
+}
+
+(cd "$work" && exec wine "$bin/logpellmark.exe") >"$work/program.log" 2>&1 &
+program=$!
+# wine's first window of a session takes a while.
+window=$(wait_window 'Log Pellmark' 120)
+if [ -z "$window" ]; then
+    fail window-opens "no window titled \"Log Pellmark\" within 2 minutes"
+    exit 1
+fi
+# The client area (402 × 135 pixels at 96 dots per inch) lies in the window's bottom middle,
+# below the caption and menu bar, which wine draws into the same X window.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+clientLeft=$(((WIDTH - 402) / 2))
+clientTop=$((HEIGHT - 135 - clientLeft))
+
+# --- An extract through the real dialog ------------------------------------------------------
+run_extract() {
+    focus_on "$window" || { fail extract-run "the window does not take the focus"; return; }
+    click_at "$window" 60 25  # the search box
+    xdotool type --delay 30 'dl1*'
+    # Tab to Open, which the first key enabled, and press it.
+    xdotool key --delay 100 Tab space
+    local dialog
+    dialog=$(wait_window Open 30)
+    [ -n "$dialog" ] || { fail extract-run "no file dialog"; return; }
+    focus_on "$dialog" || { fail extract-run "the dialog does not take the focus"; return; }
+    xdotool type --delay 20 "$(winepath -w "$work/run/day.txt" 2>/dev/null | tr -d '\r')"
+    xdotool key Return
+    [ -n "$(wait_window ' day.txt' 60)" ] ||
+        { fail extract-run "the caption never became \" day.txt\""; return; }
+    (cd "$work/linux" && "$linuxCli" -q -s 'DL1*' -n Select day.txt)
+    if ! cmp -s "$work/run/Select.txt" "$work/linux/Select.txt"; then
+        fail extract-run "the extract differs from the Linux companion's"
+        return
+    fi
+    echo "ok    extract-run            identical to the Linux companion's ($(stat -c %s "$work/run/Select.txt") bytes)"
+}
+
+# --- 31 February: both boxes, no extract -------------------------------------------------
+impossible_date() {
+    focus_on "$window" || { fail impossible-date "the window does not take the focus"; return; }
+    click_at "$window" 370 62  # Select Start, in its frame
+    click_at "$window" 245 26  # the day box's text
+    xdotool type --delay 30 31
+    click_at "$window" 301 26
+    xdotool type --delay 30 02
+    click_at "$window" 357 26
+    xdotool type --delay 30 2001
+    # Enter in the search box: Open follows the dates chosen.
+    click_at "$window" 60 25
+    xdotool key Return
+    click_at "$window" 32 109  # Open
+    local dialog box
+    dialog=$(wait_window Open 30)
+    [ -n "$dialog" ] || { fail impossible-date "no file dialog"; return; }
+    focus_on "$dialog" || { fail impossible-date "the dialog does not take the focus"; return; }
+    xdotool type --delay 20 "$(winepath -w "$work/feb/day.txt" 2>/dev/null | tr -d '\r')"
+    xdotool key Return
+    for title in Error 'Log Pellmark'; do
+        box=$(wait_window "$title" 30)
+        [ -n "$box" ] || { fail impossible-date "no box titled \"$title\""; return; }
+        focus_on "$box" || { fail impossible-date "the box \"$title\" does not take the focus"; return; }
+        xdotool key Return
+        sleep 0.5
+    done
+    [ -z "$(xdotool search --name '^Error$' 2>/dev/null)" ] ||
+        { fail impossible-date "the error box stayed open"; return; }
+    [ ! -e "$work/feb/Select.txt" ] || { fail impossible-date "an extract was written"; return; }
+    [ -n "$(wait_window 'Zavezir - Processing day.txt' 10)" ] ||
+        { fail impossible-date "the caption is not \"Zavezir - Processing day.txt\""; return; }
+    echo "ok    impossible-date        boxes \"Error\" and \"Log Pellmark\", no extract"
+}
+
+run_extract
+impossible_date
+
+# Exit ends the program.
+focus_on "$window" && click_at "$window" 368 109
+for _ in $(seq 1 40); do kill -0 "$program" 2>/dev/null || break; sleep 0.25; done
+if kill -0 "$program" 2>/dev/null; then
+    fail exit "the program is still running after Exit"
+else
+    echo "ok    exit                   the program ended"
+fi
+exit "$failed"

@@ -1,0 +1,487 @@
+// The Win32 window with its real controls and the real form controller, driven by the
+// messages a person's keys and clicks make; only the file dialog, the message boxes and the
+// viewer are stand-ins.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control_layout.h"
+#include "failure.h"
+#include "form_window.h"
+#include "screen_scale.h"
+#include "test_files.h"
+
+namespace logpellmark::win32 {
+namespace {
+
+using logpellmark::testing::Header;
+using logpellmark::testing::ReadFile;
+using logpellmark::testing::TempFolder;
+using logpellmark::testing::WriteFile;
+
+struct Box {
+    std::wstring title, text;
+};
+
+// What the stand-ins were asked, and what the file dialog answers.
+struct Person {
+    std::filesystem::path answer;
+    std::vector<std::filesystem::path> preselected;
+    std::vector<Box> boxes;
+    std::vector<std::filesystem::path> viewed;
+    bool viewerStarts = true;
+    // Run while the dialog is up, as a person could act then.
+    std::function<void(HWND)> whileChoosing;
+};
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+// The tool tip `window`'s tooltip control shows for `control`; empty for none.
+std::wstring ToolTipOf(HWND window, HWND control)
+{
+    std::pair<HWND, HWND> search{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            auto& [owner, tip] = *reinterpret_cast<std::pair<HWND, HWND>*>(found);
+            wchar_t className[64] = {};
+            GetClassNameW(candidate, className, 64);
+            if (GetWindow(candidate, GW_OWNER) == owner && lstrcmpiW(className, TOOLTIPS_CLASSW) == 0)
+                tip = candidate;
+            return !tip;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    if (!search.second)
+        return {};
+    SendMessageW(search.second, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// Handles what is waiting, as the message loop would, without blocking.
+void Pump(FormWindow& form)
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            continue;
+        if (!form.window() || !IsDialogMessageW(form.window(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlatformCalls calls;
+        calls.chooseLog = [this](HWND owner, const std::filesystem::path& preselected) {
+            person.preselected.push_back(preselected);
+            if (person.whileChoosing)
+                person.whileChoosing(owner);
+            return person.answer;
+        };
+        calls.showMessage = [this](HWND, const std::wstring& title, const std::wstring& text) {
+            person.boxes.push_back({title, text});
+        };
+        calls.startViewer = [this](const std::filesystem::path& file) {
+            person.viewed.push_back(file);
+            return person.viewerStarts;
+        };
+        // The test program's folder holds search.avi, as the program's does.
+        calls.programFolder = ProgramFolder();
+        FormOptions options;
+        options.currentYear = [] { return 2024; };
+        // Events handled at every record, so that a click made during a run lands in it.
+        options.eventPeriod = std::chrono::milliseconds(0);
+        options.recordsPerClockCheck = 1;
+        form = std::make_unique<FormWindow>(std::move(calls), std::move(options));
+        ASSERT_TRUE(form->create(SW_SHOWNORMAL));
+        Pump(*form);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    HWND handle(Control control) const { return form->handleOf(control); }
+    std::wstring text(Control control) const { return TextOf(handle(control)); }
+
+    void type(Control control, const std::wstring& keys)
+    {
+        for (const wchar_t key : keys)
+            SendMessageW(handle(control), WM_CHAR, key, 1);
+    }
+    void click(Control control) { SendMessageW(handle(control), BM_CLICK, 0, 0); }
+    // Chooses a date box's item as picking it from the list does.
+    void choose(Control box, const wchar_t* item)
+    {
+        const HWND combo = handle(box);
+        const auto index = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(item));
+        ASSERT_GE(index, 0) << "no item " << item;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(GetParent(combo), WM_COMMAND,
+                     MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+    bool enabled(Control control) const { return IsWindowEnabled(handle(control)); }
+    bool visible(Control control) const { return IsWindowVisible(handle(control)); }
+
+    Person person;
+    std::unique_ptr<FormWindow> form;
+};
+
+// --- Building the window --------------------------------------------------------------------
+
+TEST_F(FormWindowTest, OpensInItsStartingState)
+{
+    wchar_t className[32] = {};
+    GetClassNameW(form->window(), className, 32);
+    EXPECT_STREQ(className, L"FrmTarn1");
+    EXPECT_EQ(TextOf(form->window()), L"Log Pellmark");
+    EXPECT_EQ(text(Control::TxtSavCsign), L"Select");
+    EXPECT_EQ(text(Control::Lbl1), L"Search String");
+    EXPECT_EQ(text(Control::ChkDefault), L"Select Start");
+    EXPECT_TRUE(visible(Control::CmdOpen));
+    EXPECT_FALSE(enabled(Control::CmdOpen));
+    EXPECT_FALSE(visible(Control::AnmAVI1));
+    EXPECT_EQ(SendMessageW(handle(Control::ChkDefault), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    for (const auto& [box, count] : {std::pair{Control::CboDay, 31}, std::pair{Control::CboMonth, 12},
+                                     std::pair{Control::CboYear, 2025 - 1999 + 1}}) {
+        EXPECT_FALSE(enabled(box));
+        EXPECT_EQ(SendMessageW(handle(box), CB_GETCOUNT, 0, 0), count);
+        EXPECT_EQ(SendMessageW(handle(box), CB_GETCURSEL, 0, 0), CB_ERR);
+    }
+    EXPECT_EQ(GetFocus(), handle(Control::TxtCallsign));
+
+    const HMENU menu = GetMenu(form->window());
+    ASSERT_EQ(GetMenuItemCount(menu), 1);
+    wchar_t item[16] = {};
+    GetMenuStringW(menu, 0, item, 16, MF_BYPOSITION);
+    EXPECT_STREQ(item, L"&Help");
+}
+
+// Places and sizes in twips, and bold fonts in hundredths of a point (0: the form's own,
+// regular; -1: the control draws no text).
+struct Placed {
+    Control control;
+    int left, top, width, height;
+    int boldCentiPoints;
+};
+
+TEST_F(FormWindowTest, PlacesAndLettersEachControlAsDesignedAtTheWindowsResolution)
+{
+    const UINT dpi = DpiOfWindow(form->window());
+    const auto px = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), 1440); };
+    RECT client{};
+    GetClientRect(form->window(), &client);
+    EXPECT_EQ(client.right, px(6030));
+    EXPECT_EQ(client.bottom, px(2025));
+
+    const std::vector<Placed> design = {
+        {Control::Lbl1, 1080, 0, 1425, 240, 975},
+        {Control::TxtCallsign, 120, 240, 3255, 285, 825},
+        {Control::Label2, 3480, 0, 615, 255, 975},
+        {Control::CboDay, 3480, 240, 735, 315, 825},
+        {Control::Label3, 4320, 0, 735, 255, 975},
+        {Control::CboMonth, 4320, 240, 735, 315, 825},
+        {Control::Label4, 5160, 0, 615, 255, 975},
+        {Control::CboYear, 5160, 240, 735, 315, 825},
+        {Control::Label1, 720, 600, 1095, 255, 0},
+        {Control::Frame1, 4320, 720, 1575, 375, 0},
+        {Control::ChkDefault, 0, 120, 1455, 195, 825},  // in the frame
+        {Control::Label5, 2400, 840, 1575, 255, 825},
+        {Control::TxtSavCsign, 2640, 1080, 1095, 285, 825},
+        {Control::AnmAVI1, 1080, 1080, 975, 735, -1},
+        {Control::CmdOpen, 120, 1440, 735, 375, 0},
+        {Control::CmdExit, 5160, 1440, 735, 375, 0},
+    };
+    for (const Placed& row : design) {
+        const HWND control = handle(row.control);
+        SCOPED_TRACE(TextOf(control).empty() ? std::to_wstring(GetDlgCtrlID(control)) : TextOf(control));
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, px(row.left));
+        EXPECT_EQ(place.top, px(row.top));
+        EXPECT_EQ(place.right - place.left, px(row.width));
+        EXPECT_EQ(place.bottom - place.top, px(row.height));
+
+        if (row.boldCentiPoints < 0)
+            continue;
+        LOGFONTW font{};
+        const auto handleOfFont = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        ASSERT_TRUE(handleOfFont);
+        GetObjectW(handleOfFont, sizeof font, &font);
+        EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(font.lfWeight, row.boldCentiPoints ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(font.lfHeight,
+                  -MulDiv(row.boldCentiPoints ? row.boldCentiPoints : 825, static_cast<int>(dpi), 7200));
+    }
+    EXPECT_EQ(GetParent(handle(Control::ChkDefault)), handle(Control::Frame1));
+}
+
+TEST_F(FormWindowTest, TabOrderIsTheDesignsAndTabVisitsTheControlsThatTakeTheFocus)
+{
+    // The z-order, which the dialog manager follows, frame and its check box included.
+    const std::vector<Control> order = {
+        Control::TxtCallsign, Control::Lbl1,     Control::CmdOpen,  Control::CmdExit,
+        Control::AnmAVI1,     Control::Label1,   Control::CboDay,   Control::CboMonth,
+        Control::CboYear,     Control::Frame1,   Control::ChkDefault, Control::Label2,
+        Control::Label3,      Control::Label4,   Control::TxtSavCsign, Control::Label5,
+    };
+    std::vector<HWND> zOrder;
+    for (HWND child = GetWindow(form->window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        zOrder.push_back(child);
+        if (child == handle(Control::Frame1))
+            zOrder.push_back(GetWindow(child, GW_CHILD));
+    }
+    std::vector<HWND> expected;
+    for (const Control control : order)
+        expected.push_back(handle(control));
+    EXPECT_EQ(zOrder, expected);
+
+    // With every control usable, Tab goes round them in that order.
+    type(Control::TxtCallsign, L"x");
+    click(Control::ChkDefault);
+    std::vector<HWND> visited = {handle(Control::TxtCallsign)};
+    for (HWND at = visited.front();;) {
+        at = GetNextDlgTabItem(form->window(), at, FALSE);
+        if (at == visited.front())
+            break;
+        visited.push_back(at);
+        ASSERT_LT(visited.size(), 20u);
+    }
+    const std::vector<HWND> tabStops = {
+        handle(Control::TxtCallsign), handle(Control::CmdOpen),  handle(Control::CmdExit),
+        handle(Control::CboDay),      handle(Control::CboMonth), handle(Control::CboYear),
+        handle(Control::ChkDefault),  handle(Control::TxtSavCsign),
+    };
+    EXPECT_EQ(visited, tabStops);
+}
+
+// --- Keys and clicks ------------------------------------------------------------------------
+
+TEST_F(FormWindowTest, SearchBoxKeysReachTheControllerBeforeTheBoxSeesThem)
+{
+    type(Control::TxtCallsign, L"dl1");
+    EXPECT_EQ(text(Control::TxtCallsign), L"DL1");
+    EXPECT_TRUE(enabled(Control::CmdOpen));
+
+    // Pasted text is upper-cased too: the edit's own change notice reaches the controller.
+    SetWindowTextW(handle(Control::TxtCallsign), L"g4abc,dl1*");
+    EXPECT_EQ(text(Control::TxtCallsign), L"G4ABC,DL1*");
+
+    // Enter, through the dialog manager as a key press: the box wants it, inserts nothing,
+    // and the controller still updates Open (with the switch on and no dates, disabled).
+    click(Control::ChkDefault);
+    EXPECT_TRUE(enabled(Control::CmdOpen));
+    SetFocus(handle(Control::TxtCallsign));
+    PostMessageW(handle(Control::TxtCallsign), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(handle(Control::TxtCallsign), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001u));
+    Pump(*form);
+    EXPECT_EQ(text(Control::TxtCallsign), L"G4ABC,DL1*");
+    EXPECT_FALSE(enabled(Control::CmdOpen));
+}
+
+TEST_F(FormWindowTest, NameBoxTakesEightCharacters)
+{
+    SetWindowTextW(handle(Control::TxtSavCsign), L"");
+    type(Control::TxtSavCsign, L"ABCDEFGHIJ");
+    EXPECT_EQ(text(Control::TxtSavCsign), L"ABCDEFGH");
+}
+
+TEST_F(FormWindowTest, SwitchEnablesTheDateBoxesAndKeepsTheirChoices)
+{
+    click(Control::ChkDefault);
+    EXPECT_TRUE(enabled(Control::CboDay) && enabled(Control::CboMonth) && enabled(Control::CboYear));
+    choose(Control::CboDay, L"05");
+    choose(Control::CboMonth, L"11");
+    choose(Control::CboYear, L"2001");
+    type(Control::TxtCallsign, L"a");
+    EXPECT_TRUE(enabled(Control::CmdOpen));
+
+    click(Control::ChkDefault);
+    EXPECT_FALSE(enabled(Control::CboDay) || enabled(Control::CboMonth) || enabled(Control::CboYear));
+    click(Control::ChkDefault);
+    EXPECT_EQ(text(Control::CboDay), L"05");
+    EXPECT_EQ(text(Control::CboMonth), L"11");
+    EXPECT_EQ(text(Control::CboYear), L"2001");
+}
+
+TEST_F(FormWindowTest, HelpStartsTheViewerOnHelpTextElseSaysWhereItIs)
+{
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(IdMnuHelp, 0), 0);
+    ASSERT_EQ(person.viewed.size(), 1u);
+    EXPECT_EQ(person.viewed[0], ProgramFolder() / "help.txt");
+    EXPECT_TRUE(person.boxes.empty());
+
+    // No viewer, and this window has no text window of its own: a box names the file.
+    person.viewerStarts = false;
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(IdMnuHelp, 0), 0);
+    ASSERT_EQ(person.boxes.size(), 1u);
+    EXPECT_NE(person.boxes[0].text.find(L"help.txt"), std::wstring::npos);
+    EXPECT_NE(person.boxes[0].text.find(L"\r\n"), std::wstring::npos) << "lines broken as a box draws them";
+}
+
+// --- Open -----------------------------------------------------------------------------------
+
+class OpenTest : public FormWindowTest {
+protected:
+    void SetUp() override
+    {
+        FormWindowTest::SetUp();
+        log = folder / "day.txt";
+        WriteFile(log, Header("45123.5123456789", "DL1ABC-9") + "\r\n!5130.00N/00700.00E-\r\n" +
+                           Header("45124.2500000000", "G4XYZ") + "\r\n=5130.00N\r\n" +
+                           Header("45124.3000000000", "DL1XYZ") + "\r\n>status\r\n");
+        person.answer = log;
+    }
+
+    TempFolder folder;
+    std::filesystem::path log;
+};
+
+TEST_F(OpenTest, RunWritesTheExtractBesideTheLogAndPutsTheWindowBack)
+{
+    type(Control::TxtCallsign, L"dl1*");
+    click(Control::CmdOpen);
+
+    ASSERT_TRUE(person.boxes.empty()) << TextOf(form->window());
+    EXPECT_EQ(ReadFile(folder / "Select.txt"),
+              "45123.5123456789\xFEstart\r\n" + Header("45123.5123456789", "DL1ABC-9") +
+                  "\r\n!5130.00N/00700.00E-\r\n");
+    EXPECT_EQ(TextOf(form->window()), L" day.txt");
+    EXPECT_TRUE(visible(Control::CmdOpen));
+    EXPECT_FALSE(visible(Control::AnmAVI1));
+    EXPECT_FALSE(text(Control::Label1).empty());
+    // The status line's tool tip tells the rest, with the extract's path.
+    const std::wstring tip = ToolTipOf(form->window(), handle(Control::Label1));
+    EXPECT_NE(tip.find(L"Select.txt"), std::wstring::npos) << tip;
+    ASSERT_EQ(person.preselected.size(), 1u);
+    EXPECT_TRUE(person.preselected[0].empty());
+}
+
+TEST_F(OpenTest, CancelledDialogChangesNothing)
+{
+    person.answer.clear();
+    type(Control::TxtCallsign, L"dl1*");
+    click(Control::CmdOpen);
+    EXPECT_EQ(TextOf(form->window()), L"Log Pellmark");
+    EXPECT_TRUE(person.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "Select.txt"));
+}
+
+TEST_F(OpenTest, ImpossibleStartDayGivesBothBoxesAndNoExtract)
+{
+    type(Control::TxtCallsign, L"dl1*");
+    click(Control::ChkDefault);
+    choose(Control::CboDay, L"31");
+    choose(Control::CboMonth, L"02");
+    // Typed rather than chosen: the year runs past the box's width (it kept only "200" once).
+    for (const wchar_t key : std::wstring(L"2001"))
+        SendMessageW(GetWindow(handle(Control::CboYear), GW_CHILD), WM_CHAR, key, 1);
+    EXPECT_EQ(text(Control::CboYear), L"2001");
+    type(Control::TxtCallsign, L"\r");
+    ASSERT_TRUE(enabled(Control::CmdOpen));
+    click(Control::CmdOpen);
+
+    ASSERT_EQ(person.boxes.size(), 2u);
+    EXPECT_EQ(person.boxes[0].title, L"Error");
+    EXPECT_EQ(person.boxes[0].text.rfind(L"Error #  13 was generated by ", 0), 0u) << person.boxes[0].text;
+    EXPECT_NE(person.boxes[0].text.find(L"\r\nType mismatch"), std::wstring::npos);
+    EXPECT_EQ(person.boxes[1].title, L"Log Pellmark");
+    EXPECT_EQ(person.boxes[1].text.rfind(L"Line 1 = ", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Select.txt"));
+    EXPECT_TRUE(visible(Control::CmdOpen));
+    EXPECT_FALSE(visible(Control::AnmAVI1));
+    EXPECT_EQ(TextOf(form->window()), L"Zavezir - Processing day.txt");
+}
+
+TEST_F(OpenTest, ExitDuringARunClosesTheWindowAndEndsTheLoop)
+{
+    // Many records, so that the run is still going when the click is handled.
+    std::string many;
+    for (int record = 0; record < 20000; ++record)
+        many += Header("45123.5123456789", "DL1ABC") + "\r\n!5130.00N/00700.00E-\r\n";
+    WriteFile(log, many);
+    person.whileChoosing = [this](HWND) { PostMessageW(handle(Control::CmdExit), BM_CLICK, 0, 0); };
+    type(Control::TxtCallsign, L"dl1*");
+    click(Control::CmdOpen);
+
+    EXPECT_EQ(form->window(), nullptr);
+    EXPECT_TRUE(person.boxes.empty());
+    EXPECT_LT(ReadFile(folder / "Select.txt").size(), many.size()) << "the run stopped early";
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the message loop ends";
+}
+
+TEST_F(FormWindowTest, TitleBarCloseEndsTheLoop)
+{
+    SendMessageW(form->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(form->window(), nullptr);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// --- The platform's pieces ------------------------------------------------------------------
+
+TEST_F(FormWindowTest, DialogPreselectsTheLastChoiceUntilForgotten)
+{
+    person.answer = L"C:\\logs\\one.txt";
+    form->chooseLog();
+    person.answer.clear();  // cancelled: the choice before is kept
+    form->chooseLog();
+    form->chooseLog();
+    form->forgetChosenLog();
+    form->chooseLog();
+    const std::vector<std::filesystem::path> expected = {{}, L"C:\\logs\\one.txt", L"C:\\logs\\one.txt", {}};
+    EXPECT_EQ(person.preselected, expected);
+}
+
+TEST_F(FormWindowTest, ClipLoadsTheProgramsClipAndFailsWithANumber)
+{
+    form->setClipAutoPlay(true);
+    EXPECT_NO_THROW(form->openClip(ProgramFolder() / "search.avi"));
+    form->stopClip();
+    form->closeClip();
+
+    TempFolder folder;
+    WriteFile(folder / "not-a-clip.avi", "RIFF....AVI nothing");
+    const std::vector<std::pair<std::filesystem::path, int>> failing = {
+        {folder / "search.avi", 53},
+        {folder / "not-a-clip.avi", 321},
+    };
+    for (const auto& [clip, number] : failing) {
+        try {
+            form->openClip(clip);
+            ADD_FAILURE() << clip << " loaded";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), number) << failure.description();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark::win32
