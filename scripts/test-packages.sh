@@ -273,6 +273,20 @@ else
         return "$status"
     }
     check "the zip's logpellmark.exe starts and shows its window" wine_window
+    wine_window_run() {
+        # The Windows tests' own typed and clicked run, on the unzipped folder: Open fails
+        # unless the window finds its clip beside it.
+        wineserver -k && wineserver -w
+        local status=0
+        xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c \
+            '. scripts/wine-display.sh && wine_display_ready && bash tests/win32/end_to_end.sh "$@"' \
+            end-to-end "$unzipped" "$work/end-to-end" "$root/build/bin/logpellmark-cli" || status=$?
+        wineserver -k && wineserver -w
+        (unset DISPLAY; wineserver -p)
+        return "$status"
+    }
+    check "the zip's window makes an extract through its file dialog, with its clip" \
+        wine_window_run
 
     echo "== The Windows installer"
     installer_contents() {
