@@ -61,7 +61,7 @@ void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProcedure)
         form.hIconSm = static_cast<HICON>(
             LoadImageW(instance, MAKEINTRESOURCEW(IDI_LOGPELLMARK), IMAGE_ICON,
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         form.lpszClassName = kWindowClass;
         RegisterClassExW(&form);
