@@ -449,7 +449,9 @@ void FormWindow::repaint()
 void FormWindow::handlePendingEvents()
 {
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // PM_NOYIELD: the run goes on at once when the queue is empty, rather than giving its
+    // processor away at every look (under wine that made a 1 GiB run about 0.3 s slower).
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
         if (message.message == WM_QUIT) {
             // Left for the program's own loop, which ends on it.
             PostQuitMessage(static_cast<int>(message.wParam));
