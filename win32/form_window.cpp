@@ -125,7 +125,7 @@ bool FormWindow::create(int showCommand)
          top + PixelsOfTwips(kClientHeightTwips, dpi)},
         kWindowStyle, kWindowExStyle, true, dpi);
     HMENU menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, IdMnuHelp, L"&Help");
+    AppendMenuW(menu, MF_STRING, IdMnuHelp, WideOfUtf8(kHelpMenuCaption).c_str());
     // The menu then belongs to the window, which destroys it.
     if (!CreateWindowExW(kWindowExStyle, kWindowClass, L"Log Pellmark", kWindowStyle,
                          outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
@@ -273,11 +273,12 @@ void FormWindow::makeControls()
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Made in tab order: each new child goes below its siblings, so the z-order the dialog
     // manager follows with Tab is this order.
-    for (const ControlDesign& design : FormDesign()) {
+    for (const ControlDesign& design : kFormDesign) {
         const HWND parent = design.inFrame ? handleOf(Control::Frame1) : window_;
+        const Win32Control& made = Win32ControlOf(design.control);
         controls_[IndexOf(design.control)] = CreateWindowExW(
-            design.exStyle, design.windowClass, design.text, design.style, 0, 0, 0, 0, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance, nullptr);
+            made.exStyle, made.windowClass, WideOfUtf8(design.text).c_str(), made.style, 0, 0, 0,
+            0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(made.id)), instance, nullptr);
     }
     SendMessageW(handleOf(Control::TxtSavCsign), EM_LIMITTEXT, kNameLength, 0);
     SetWindowSubclass(handleOf(Control::TxtCallsign), SearchBoxProcedure, kSearchBoxSubclass,
@@ -309,10 +310,12 @@ void FormWindow::placeControls(UINT dpi)
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
     FormFonts fonts = FormFonts::At(dpi);
-    for (const ControlDesign& design : FormDesign()) {
+    for (const ControlDesign& design : kFormDesign) {
         const HWND control = handleOf(design.control);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.font(design.font)), TRUE);
-        const bool comboBox = design.windowClass == std::wstring_view(WC_COMBOBOXW);
+        SendMessageW(control, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(fonts.font(FontKindOf(design))), TRUE);
+        const bool comboBox =
+            Win32ControlOf(design.control).windowClass == std::wstring_view(WC_COMBOBOXW);
         // A combo box's height includes its dropped-down list.
         const int listHeight = comboBox ? kListItemsShown * pixels(design.height) : 0;
         SetWindowPos(control, nullptr, pixels(design.left), pixels(design.top),
