@@ -1,12 +1,12 @@
-// The controls of FrmTarn1 as designed: their ids, window classes, styles, places in twips and
-// fonts, listed in tab order, which is the order they are made in and so their z-order.
+// How FrmTarn1's controls are made on Win32: their ids, window classes and styles. Their texts,
+// places, fonts and order are the form's design.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 
-#include "form_face.h"
+#include "form_design.h"
 
 namespace logpellmark::win32 {
 
@@ -36,30 +36,18 @@ enum ControlId : int {
 // own (regular, 8.25 points) for controls without a font of their own.
 enum class FontKind { FormDefault, Bold975, Bold825 };
 
-struct ControlDesign {
-    Control control;
+// The font a control's design asks for.
+FontKind FontKindOf(const ControlDesign& design);
+
+// How a control of the form is made on Win32.
+struct Win32Control {
     ControlId id;
     const wchar_t* windowClass;
-    const wchar_t* text;
     DWORD style;
     DWORD exStyle;
-    // In twips, from the client area's top left corner, or the frame's for a control in it.
-    int left, top, width, height;
-    FontKind font;
-    bool inFrame;
 };
 
-inline constexpr int kControlCount = 16;
-
-// The controls in tab order.
-const std::array<ControlDesign, kControlCount>& FormDesign();
-
-// The window's client area in twips.
-inline constexpr int kClientWidthTwips = 6030;
-inline constexpr int kClientHeightTwips = 2025;
-// Where the client area's top left corner was designed to open, in twips from the screen's.
-inline constexpr int kClientLeftTwips = 1140;
-inline constexpr int kClientTopTwips = 1800;
+const Win32Control& Win32ControlOf(Control control);
 
 // The window class of the borderless frame that holds ChkDefault.
 inline constexpr const wchar_t* kFrameClass = L"LogPellmarkFrame";

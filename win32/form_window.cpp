@@ -61,7 +61,7 @@ void RegisterWindowClasses(HINSTANCE instance, WNDPROC windowProcedure)
         form.hIconSm = static_cast<HICON>(
             LoadImageW(instance, MAKEINTRESOURCEW(IDI_LOGPELLMARK), IMAGE_ICON,
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         form.lpszClassName = kWindowClass;
         RegisterClassExW(&form);
@@ -125,7 +125,7 @@ bool FormWindow::create(int showCommand)
          top + PixelsOfTwips(kClientHeightTwips, dpi)},
         kWindowStyle, kWindowExStyle, true, dpi);
     HMENU menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, IdMnuHelp, L"&Help");
+    AppendMenuW(menu, MF_STRING, IdMnuHelp, WideOfUtf8(kHelpMenuCaption).c_str());
     // The menu then belongs to the window, which destroys it.
     if (!CreateWindowExW(kWindowExStyle, kWindowClass, L"Log Pellmark", kWindowStyle,
                          outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
@@ -273,11 +273,12 @@ void FormWindow::makeControls()
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Made in tab order: each new child goes below its siblings, so the z-order the dialog
     // manager follows with Tab is this order.
-    for (const ControlDesign& design : FormDesign()) {
+    for (const ControlDesign& design : kFormDesign) {
         const HWND parent = design.inFrame ? handleOf(Control::Frame1) : window_;
+        const Win32Control& made = Win32ControlOf(design.control);
         controls_[IndexOf(design.control)] = CreateWindowExW(
-            design.exStyle, design.windowClass, design.text, design.style, 0, 0, 0, 0, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance, nullptr);
+            made.exStyle, made.windowClass, WideOfUtf8(design.text).c_str(), made.style, 0, 0, 0,
+            0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(made.id)), instance, nullptr);
     }
     SendMessageW(handleOf(Control::TxtSavCsign), EM_LIMITTEXT, kNameLength, 0);
     SetWindowSubclass(handleOf(Control::TxtCallsign), SearchBoxProcedure, kSearchBoxSubclass,
@@ -309,10 +310,12 @@ void FormWindow::placeControls(UINT dpi)
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
     FormFonts fonts = FormFonts::At(dpi);
-    for (const ControlDesign& design : FormDesign()) {
+    for (const ControlDesign& design : kFormDesign) {
         const HWND control = handleOf(design.control);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.font(design.font)), TRUE);
-        const bool comboBox = design.windowClass == std::wstring_view(WC_COMBOBOXW);
+        SendMessageW(control, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(fonts.font(FontKindOf(design))), TRUE);
+        const bool comboBox =
+            Win32ControlOf(design.control).windowClass == std::wstring_view(WC_COMBOBOXW);
         // A combo box's height includes its dropped-down list.
         const int listHeight = comboBox ? kListItemsShown * pixels(design.height) : 0;
         SetWindowPos(control, nullptr, pixels(design.left), pixels(design.top),
@@ -449,7 +452,9 @@ void FormWindow::repaint()
 void FormWindow::handlePendingEvents()
 {
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // PM_NOYIELD: the run goes on at once when the queue is empty, rather than giving its
+    // processor away at every look (under wine that made a 1 GiB run about 0.3 s slower).
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
         if (message.message == WM_QUIT) {
             // Left for the program's own loop, which ends on it.
             PostQuitMessage(static_cast<int>(message.wParam));

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,10 @@ struct Placed {
 TEST_F(FormWindowTest, PlacesAndLettersEachControlAsDesignedAtTheWindowsResolution)
 {
     const UINT dpi = DpiOfWindow(form->window());
+    // The harness runs this again with the screen set to another resolution, and says which.
+    if (const char* expected = std::getenv("LOGPELLMARK_EXPECT_DPI")) {
+        EXPECT_EQ(dpi, static_cast<UINT>(std::atoi(expected)));
+    }
     const auto px = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), 1440); };
     RECT client{};
     GetClientRect(form->window(), &client);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Win32 window's tests under wine, run inside a private X server by scripts/test-windows.sh:
-# the wiring tests (win32_window_test.exe), then the end-to-end runs of logpellmark.exe.
+# the wiring tests (win32_window_test.exe) at two screen resolutions, then the end-to-end runs
+# of logpellmark.exe.
 # Usage: run_window_tests.sh BUILD_FOLDER LINUX_CLI, with WINEPREFIX set and the prefix made.
 # Prints "ok NAME" or "FAIL NAME" for each; exits 1 when any failed.
 set -uo pipefail
@@ -11,14 +12,27 @@ wine_display_ready
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 status=0
-log="$build/win32_window_test.log"
-if timeout 300 wine "$build/bin/win32_window_test.exe" --gtest_brief=1 >"$log" 2>&1; then
-    echo "ok    window-wiring          $(grep -o '[0-9]* tests from' "$log" | head -n 1 | cut -d' ' -f1) tests passed"
-else
-    echo "FAIL  window-wiring          (see $log)"
-    grep -E 'Failure|FAILED|Which is|Expected|Actual' "$log" | head -n 20 | sed 's/^/      /'
-    status=1
-fi
+# wiring NAME DPI: the wiring tests with the screen at DPI dots per inch.
+wiring() {
+    local name=$1 dpi=$2 log="$build/$1.log"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >/dev/null 2>&1
+    # The resolution is read when wine starts.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -p
+    if LOGPELLMARK_EXPECT_DPI=$dpi timeout 300 wine "$build/bin/win32_window_test.exe" \
+        --gtest_brief=1 >"$log" 2>&1; then
+        printf 'ok    %-22s %s tests passed at %s dpi\n' "$name" \
+            "$(grep -o '[0-9]* tests from' "$log" | head -n 1 | cut -d' ' -f1)" "$dpi"
+    else
+        printf 'FAIL  %-22s at %s dpi (see %s)\n' "$name" "$dpi" "$log"
+        grep -E 'Failure|FAILED|Which is|Expected|Actual' "$log" | head -n 20 | sed 's/^/      /'
+        status=1
+    fi
+}
+# At one and a half times the usual resolution too: every place and font follows it.
+wiring window-wiring-144dpi 144
+wiring window-wiring 96
 timeout 600 bash "$root/tests/win32/end_to_end.sh" "$build/bin" "$build/end-to-end" "$linuxCli" ||
     status=1
 exit "$status"
