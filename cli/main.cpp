@@ -62,23 +62,27 @@ std::filesystem::path StandardInputPath() {
 #endif
 }
 
-// What can be known to fail before the log is read: a folder for the extract that is not
-// there, and an extract that would be the log itself. Throws Failure.
-void CheckExtractPlace(const ExtractRequest& request, const std::string& extractName) {
+// What can be known to fail before the log is read: a folder given for the extract that is
+// not there, and an extract that would be the log itself. Throws Failure. (The log's own
+// folder, where the extract goes by default, is the log's to report.)
+void CheckExtractPlace(const ExtractRequest& request, const std::string& logName,
+                       bool outputGiven) {
     if (request.outputStream != nullptr) {
         const bool onLog = request.logStream != nullptr
                                ? SameFile(request.outputStream, request.logStream)
                                : SameFile(request.outputStream, request.logPath);
         if (onLog) {
             throw Failure(ErrorNumber::PathFileAccessError,
-                          "standard output is the log being read (" + extractName + ")");
+                          "standard output is the log being read: " +
+                              (request.logStream != nullptr ? std::string("standard input")
+                                                            : logName));
         }
         return;
     }
     const std::filesystem::path& path = *request.outputPath;
     const std::filesystem::path folder = path.parent_path();
     std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    if (outputGiven && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
         throw Failure(ErrorNumber::PathNotFound, Utf8OfPath(path));
     }
     if (SameFile(path, request.logPath)) {
@@ -142,7 +146,7 @@ int Run(const Options& options) {
     }
 
     try {
-        CheckExtractPlace(request, logName);
+        CheckExtractPlace(request, logName, !options.output.empty());
         const ExtractResult result = RunExtract(request, yieldHook);
         if (bar) bar->Clear();
         if (!options.quiet) {

@@ -46,8 +46,7 @@ ExtractWriter OpenExtract(const ExtractRequest& request, std::FILE* log,
         // Standard output appended to the log would grow the log while it is read.
         if (SameFile(request.outputStream, log)) {
             throw Failure(ErrorNumber::PathFileAccessError,
-                          "standard output is the log being read (" + request.logPath.string() +
-                              ")");
+                          "standard output is the log being read: " + request.logPath.string());
         }
         extractPath = "-";
         return ExtractWriter::OnStream(request.outputStream, "standard output");
@@ -179,8 +178,9 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     bool finished = false;
     const auto leaveLineNumber = [&](bool failed) {
         if (request.currentLines == nullptr) return;
-        request.currentLines->lineNumber =
-            linesBefore + at + (failed && !finished ? 1 : 0);
+        // A failure before the log gave a byte (a folder given as the log, say) is at no line.
+        const bool atALine = failed && !finished && reader.BytesBefore(reader.End()) > 0;
+        request.currentLines->lineNumber = linesBefore + at + (atALine ? 1 : 0);
     };
     try {
         for (;;) {
@@ -291,6 +291,12 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     } catch (const std::bad_alloc&) {
         finishSkipped();
         handOverBoth();
+        // The line that would not fit is the one to show.
+        if (!skipping && !finished && reader.End() > next) {
+            const std::size_t open = reader.End() - next;
+            leaveLine(wantInformation, {reader.Data() + next, std::min(open, kLineStartKept)},
+                      open);
+        }
         leaveLineNumber(true);
         throw Failure(ErrorNumber::OutOfMemory);
     } catch (...) {

@@ -283,16 +283,20 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     } else {
         // A line longer than the gap: the data held grows where it is, and that buffer then
         // goes with the new block's line ends.
+        // The buffer grows before anything moves, so that a failure leaves the data held as
+        // it was, for the report.
         Slot& held = Current();
-        std::memmove(held.bytes, data_ + keepFrom, kept);
         const std::size_t wanted = kept + size + kReadAhead;
         if (held.room < wanted) {
             const std::size_t room = std::max(wanted, held.room * 2);
+            const std::size_t at = static_cast<std::size_t>(data_ - held.bytes);
             char* bigger = static_cast<char*>(std::realloc(held.bytes, room));
             if (bigger == nullptr) throw std::bad_alloc();
             held.bytes = bigger;
             held.room = room;
+            data_ = held.bytes + at;
         }
+        std::memmove(held.bytes, data_ + keepFrom, kept);
         std::memcpy(held.bytes + kept, block.bytes + gap_, size);
         held.bytes[kept + size] = '\0';
         std::swap(held.bytes, block.bytes);
