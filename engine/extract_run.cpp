@@ -186,7 +186,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         for (;;) {
             const LineReader::LineEnds found = reader.FindMore();
             if (found.count == 0) {
-                const std::size_t open = reader.End() - next;
+                // Past the log's last line `next` lies one beyond the data.
+                const std::size_t open = next < reader.End() ? reader.End() - next : 0;
                 if (!skipping && open > kLongestHeldSkippedLine) {
                     // A line is needed whole only as a header, or as the information line of a
                     // record that reaches the pattern test; any other is skipped unread.
