@@ -64,7 +64,10 @@ std::string LogCodePageOfUtf8(const std::string& text) { return text; }
 
 #ifdef _WIN32
 std::filesystem::path PathOfUtf8(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    // Windows reads "/" as "\", but wine takes a name that begins with "/" for a path of its
+    // host: with Windows' own separator "/logs/day.txt" is the current drive's root on both.
+    std::filesystem::path path(std::u8string(name.begin(), name.end()));
+    return path.make_preferred();
 }
 
 std::string Utf8OfPath(const std::filesystem::path& path) {

@@ -12,7 +12,8 @@ namespace logpellmark {
 // command line, so that a name outside the ANSI code page ("Ünïcode ログ") arrives whole.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
-// The path a UTF-8 name spells, and the UTF-8 spelling of a path.
+// The path a UTF-8 name spells (on Windows with its own separator "\"), and the UTF-8
+// spelling of a path.
 std::filesystem::path PathOfUtf8(const std::string& name);
 std::string Utf8OfPath(const std::filesystem::path& path);
 
