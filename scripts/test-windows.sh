@@ -128,8 +128,9 @@ golden_case() {
         (cd "$dir" && "${program[@]}" "${args[@]}" <"$input" >"$dir.out" 2>"$dir.err.raw") ||
             status=$?
         echo "$status" >"$dir.status"
-        # Messages end their lines in CR LF on Windows, and paths there use "\".
-        tr -d '\r' <"$dir.err.raw" | tr '\\' / >"$dir.err"
+        # Messages end their lines in CR LF on Windows, and paths there use "\"; each side's
+        # own folder is named alike.
+        tr -d '\r' <"$dir.err.raw" | tr '\\' / | sed "s|$dir/|FOLDER/|g" >"$dir.err"
     done
     local a="$golden/$name/linux" b="$golden/$name/windows" why=""
     if ! cmp -s "$a.status" "$b.status"; then
