@@ -290,10 +290,11 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         reportProgress(next);
         if (extract) extract->Close();
     } catch (const std::bad_alloc&) {
+        const bool wasSkipping = skipping;
         finishSkipped();
         handOverBoth();
         // The line that would not fit is the one to show.
-        if (!skipping && !finished && reader.End() > next) {
+        if (!wasSkipping && !finished && reader.End() > next) {
             const std::size_t open = reader.End() - next;
             leaveLine(wantInformation, {reader.Data() + next, std::min(open, kLineStartKept)},
                       open);
