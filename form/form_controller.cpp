@@ -176,7 +176,9 @@ void FormController::CmdOpen_Click() {
         reportFailure(failure.number(), failure.source(), failure.description(),
                       failure.helpFile(), failure.helpContext());
     } catch (const std::bad_alloc&) {
-        reportFailure(7, kErrorSource, "Out of memory", {}, 0);
+        const Failure outOfMemory(ErrorNumber::OutOfMemory);
+        reportFailure(outOfMemory.number(), outOfMemory.source(), outOfMemory.description(), {},
+                      0);
     } catch (const std::exception& error) {
         reportFailure(51, kErrorSource, std::string("Internal error: ") + error.what(), {}, 0);
     }
@@ -228,8 +230,7 @@ void FormController::reportFailure(int number, const std::string& source,
     if (exitRequested_) return;
     face_.showMessage("Error", ErrorReportText(number, source, description),
                       TextOfEngineBytes(helpFile), helpContext);
-    face_.showMessage(kProgramTitle,
-                      LinesReportText(currentLines_.header, currentLines_.information));
+    face_.showMessage(kProgramTitle, LinesReportText(currentLines_));
     face_.forgetChosenLog();
     stopAnimation();
     face_.setVisible(Control::CmdOpen, true);
