@@ -19,7 +19,7 @@ echo "== Cross-building for Windows in $build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_WINDOW=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target logpellmark-cli logpellmark engine_test cli_test \
-    win32_window_test
+    form_test progress_bar_test win32_window_test
 windowsCli="$build/bin/logpellmark-cli.exe"
 
 for program in logpellmark-cli.exe logpellmark.exe; do
@@ -62,8 +62,8 @@ if ! { wineserver -p; timeout 300 wineboot --init && timeout 120 wine cmd.exe /c
     exit 0
 fi
 
-echo "== Engine and companion tests under wine"
-for test in engine_test cli_test; do
+echo "== Engine, companion and form tests under wine"
+for test in engine_test cli_test progress_bar_test form_test; do
     echo "-- $test.exe"
     timeout 600 wine "$build/bin/$test.exe" --gtest_brief=1
 done
