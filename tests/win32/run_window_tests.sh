@@ -33,8 +33,9 @@ wiring() {
 # At one and a half times the usual resolution too: every place and font follows it.
 wiring window-wiring-144dpi 144
 wiring window-wiring 96
-# Typing and clicking into wine through X now and then loses a key on this busy a machine: a
-# failed end-to-end pass is run once more, its first report kept (indented, so not counted).
+# Typed and clicked through X, a pass now and then fails for a reason not yet pinned down (once
+# in about six here: the first error box was not found): a failed pass is run once more, its
+# first report shown indented, so that it is not counted.
 firstTry="$build/end-to-end-first.log"
 if ! timeout 600 bash "$root/tests/win32/end_to_end.sh" "$build/bin" "$build/end-to-end" \
     "$linuxCli" >"$firstTry" 2>&1; then
