@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "extract_writer.h"
@@ -12,12 +13,17 @@
 #include "file_names.h"
 #include "line_reader.h"
 #include "log_record.h"
+#include "report_line.h"
 
 namespace logpellmark {
 
 namespace {
 
 constexpr std::size_t kStampLength = 16;
+// A line the run skips is held whole up to this length; past it only its start is kept.
+constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
+// The start of a line left for the caller when the line is not: what a report shows of it.
+constexpr std::size_t kLineStartKept = kShownLineBytes + 8;
 constexpr std::string_view kStartWord = "\xFE" "start";
 
 struct FileCloser {
@@ -34,8 +40,14 @@ struct HeldLine {
 
 // Opens the extract at the first copy. Refuses a name that is not a bare file name, and an
 // extract that would be the log itself, before anything is opened for writing.
-ExtractWriter OpenExtract(const ExtractRequest& request, std::filesystem::path& extractPath) {
+ExtractWriter OpenExtract(const ExtractRequest& request, std::FILE* log,
+                          std::filesystem::path& extractPath) {
     if (request.outputStream != nullptr) {
+        // Standard output appended to the log would grow the log while it is read.
+        if (SameFile(request.outputStream, log)) {
+            throw Failure(ErrorNumber::PathFileAccessError,
+                          "standard output is the log being read: " + request.logPath.string());
+        }
         extractPath = "-";
         return ExtractWriter::OnStream(request.outputStream, "standard output");
     }
@@ -81,24 +93,49 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     ExtractResult result;
     const double startDay = static_cast<double>(request.startDay.value_or(0));
 
+    // Leaves a line read for the caller. With no room for a copy of a long line, its start is
+    // what a report shows.
+    const auto leaveLine = [&](bool information, std::string_view line, std::uint64_t length) {
+        CurrentLines* lines = request.currentLines;
+        if (lines == nullptr) return;
+        std::string& text = information ? lines->information : lines->header;
+        (information ? lines->informationLength : lines->headerLength) = length;
+        try {
+            text.assign(line);
+        } catch (...) {
+            try {
+                text.assign(line.substr(0, kLineStartKept));
+            } catch (...) {
+                text.clear();
+            }
+        }
+    };
     // The lines read last, handed to the caller when the run ends or before the reader drops
     // them: a copy per line read would cost more than the rest of the run.
     HeldLine currentHeader;
     HeldLine currentInformation;
-    const auto handOver = [&](HeldLine& held, std::string CurrentLines::*line) {
+    const auto handOver = [&](HeldLine& held, bool information) {
         if (held.start == HeldLine::kNone) return;
-        try {
-            if (request.currentLines != nullptr) {
-                (request.currentLines->*line).assign(reader.Data() + held.start, held.length);
-            }
-        } catch (...) {
-            // Out of memory while reporting: the run's own outcome matters more.
-        }
+        leaveLine(information, {reader.Data() + held.start, held.length}, held.length);
         held.start = HeldLine::kNone;
     };
     const auto handOverBoth = [&] {
-        handOver(currentHeader, &CurrentLines::header);
-        handOver(currentInformation, &CurrentLines::information);
+        handOver(currentHeader, false);
+        handOver(currentInformation, true);
+    };
+
+    // A long line the run has no use for (see the reading below) is not held whole: its bytes
+    // are dropped block by block, and only its start and length are left for the caller.
+    bool skipping = false;
+    bool skippingInformation = false;
+    std::uint64_t skippedLength = 0;
+    const auto finishSkipped = [&] {
+        if (!skipping) return;
+        skipping = false;
+        if (request.currentLines != nullptr) {
+            (skippingInformation ? request.currentLines->informationLength
+                                 : request.currentLines->headerLength) = skippedLength;
+        }
     };
 
     const auto reportProgress = [&](std::size_t nextLine) {
@@ -117,7 +154,8 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     };
     const auto copyRecord = [&](std::string_view header, std::string_view information) {
         if (!extract) {
-            extract = std::make_unique<ExtractWriter>(OpenExtract(request, result.extractPath));
+            extract =
+                std::make_unique<ExtractWriter>(OpenExtract(request, log, result.extractPath));
             std::string marker(header.substr(0, kStampLength));
             marker += kStartWord;
             extract->WriteLine(marker);
@@ -133,15 +171,56 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     bool wantInformation = false;
     StationPlace station;
     bool yieldDue = yields;
+    // Lines of the log before the current block, and the line of the block being looked at:
+    // the line a failure names.
+    std::uint64_t linesBefore = 0;
+    std::size_t at = 0;
+    bool finished = false;
+    const auto leaveLineNumber = [&](bool failed) {
+        if (request.currentLines == nullptr) return;
+        // A failure before the log gave a byte (a folder given as the log, say) is at no line.
+        const bool atALine = failed && !finished && reader.BytesBefore(reader.End()) > 0;
+        request.currentLines->lineNumber = linesBefore + at + (atALine ? 1 : 0);
+    };
     try {
         for (;;) {
             const LineReader::LineEnds found = reader.FindMore();
             if (found.count == 0) {
-                // The current header line is one of the last two read: keep it. The
-                // information line may be far back.
-                const std::size_t keepFrom = std::min(next, currentHeader.start);
-                if (currentInformation.start < keepFrom) {
-                    handOver(currentInformation, &CurrentLines::information);
+                // Past the log's last line `next` lies one beyond the data.
+                const std::size_t open = next < reader.End() ? reader.End() - next : 0;
+                if (!skipping && open > kLongestHeldSkippedLine) {
+                    // A line is needed whole only as a header, or as the information line of a
+                    // record that reaches the pattern test; any other is skipped unread.
+                    const char first = reader.Data()[next];
+                    const bool skipped = wantInformation
+                                             ? !IsConsideredReport({&first, 1})
+                                             : !BeginsWithDigit({&first, 1}) ||
+                                                   reader.OpenLineHoldsWord();
+                    if (skipped) {
+                        if (!wantInformation && yieldDue) {
+                            yieldDue = false;
+                            if (yield(next)) {
+                                result.stopped = true;
+                                break;
+                            }
+                        }
+                        handOverBoth();
+                        leaveLine(wantInformation, {reader.Data() + next, kLineStartKept}, open);
+                        skipping = true;
+                        skippingInformation = wantInformation;
+                        skippedLength = 0;
+                        wantInformation = false;
+                    }
+                }
+                std::size_t keepFrom;
+                if (skipping) {
+                    skippedLength += reader.End() - next;
+                    keepFrom = reader.End();
+                } else {
+                    // The current header line is one of the last two read: keep it. The
+                    // information line may be far back.
+                    keepFrom = std::min(next, currentHeader.start);
+                    if (currentInformation.start < keepFrom) handOver(currentInformation, true);
                 }
                 if (!reader.Read(keepFrom, next)) break;
                 for (HeldLine* held : {&currentHeader, &currentInformation}) {
@@ -151,9 +230,18 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
             }
 
             const char* data = reader.Data();
-            for (std::size_t i = 0; i < found.count; ++i) {
+            at = 0;
+            if (skipping) {
+                // The first end found ends the line being skipped.
+                const std::size_t end = LineReader::Place(found.ends[0]) + found.offset;
+                skippedLength += end - next;
+                finishSkipped();
+                next = reader.NextStart(end);
+                at = 1;
+            }
+            for (; at < found.count; ++at) {
                 const std::size_t start = next;
-                const std::size_t end = LineReader::Place(found.ends[i]) + found.offset;
+                const std::size_t end = LineReader::Place(found.ends[at]) + found.offset;
                 const std::size_t length = end - start;
                 next = reader.NextStart(end);
                 // An empty line's first byte is its own CR or LF, neither a digit nor a report
@@ -171,7 +259,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                     }
                     currentHeader = {start, length};
                     // IsHeaderLine, with the word looked for while the line's end was found.
-                    if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(found.ends[i])) {
+                    if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(found.ends[at])) {
                         continue;
                     }
                     // A malformed header fails the run here, even when it is the last line.
@@ -193,14 +281,34 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                 copyRecord(header, {data + start, length});
             }
             if (result.stopped) break;
+            linesBefore += found.count;
+            at = 0;
         }
+        // A skipped last line without an ending, given up whole before its end was reached.
+        finishSkipped();
+        finished = true;
         reportProgress(next);
         if (extract) extract->Close();
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        const bool wasSkipping = skipping;
+        finishSkipped();
         handOverBoth();
+        // The line that would not fit is the one to show.
+        if (!wasSkipping && !finished && reader.End() > next) {
+            const std::size_t open = reader.End() - next;
+            leaveLine(wantInformation, {reader.Data() + next, std::min(open, kLineStartKept)},
+                      open);
+        }
+        leaveLineNumber(true);
+        throw Failure(ErrorNumber::OutOfMemory);
+    } catch (...) {
+        finishSkipped();
+        handOverBoth();
+        leaveLineNumber(true);
         throw;
     }
     handOverBoth();
+    leaveLineNumber(false);
     return result;
 }
 

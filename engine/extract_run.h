@@ -19,6 +19,13 @@ namespace logpellmark {
 struct CurrentLines {
     std::string header;
     std::string information;
+    // Each line's whole length in bytes. A long line that the run skips is not held whole:
+    // only its start is kept above, and its length is then more than the text's.
+    std::uint64_t headerLength = 0;
+    std::uint64_t informationLength = 0;
+    // The log line the run was at, counted from 1: the line it failed at (or was reading), or
+    // the last line read; 0 when it read none.
+    std::uint64_t lineNumber = 0;
 };
 
 // Where a run stands; updated just before every yield.
@@ -70,10 +77,12 @@ struct ExtractResult {
 
 // Runs the extract: returns at the end of the log (or at a stop). Calls `yieldHook` once
 // before the first header search and once after every record that reaches the pattern test.
-// Throws Failure at the first failure: a log that cannot be opened or read, an extract that
-// cannot be created or written (flushing and closing included), a malformed header line, an
-// output name that is not a bare file name (52), or an extract that would be the log itself.
-// Files are closed before it returns or throws; the extract keeps what was written.
+// Throws Failure at the first failure: a log that cannot be opened or read, or that becomes
+// shorter while it is read (62), an extract that cannot be created or written (flushing and
+// closing included), a malformed header line, an output name that is not a bare file name
+// (52), an extract that would be the log itself (75, also when `outputStream` writes to the
+// log), and no memory to be had (7). Files are closed before it returns or throws; the extract
+// keeps what was written.
 ExtractResult RunExtract(const ExtractRequest& request, const std::function<void()>& yieldHook);
 
 }  // namespace logpellmark

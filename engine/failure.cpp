@@ -8,12 +8,14 @@ namespace logpellmark {
 
 std::string ClassicErrorText(ErrorNumber number) {
     switch (number) {
-    case ErrorNumber::TypeMismatch: return "Type mismatch";
     case ErrorNumber::InvalidArgument: return "Invalid procedure call or argument";
+    case ErrorNumber::OutOfMemory: return "Out of memory";
+    case ErrorNumber::TypeMismatch: return "Type mismatch";
     case ErrorNumber::BadFileName: return "Bad file name or number";
     case ErrorNumber::FileNotFound: return "File not found";
     case ErrorNumber::DeviceIoError: return "Device I/O error";
     case ErrorNumber::DiskFull: return "Disk full";
+    case ErrorNumber::InputPastEndOfFile: return "Input past end of file";
     case ErrorNumber::PermissionDenied: return "Permission denied";
     case ErrorNumber::PathFileAccessError: return "Path/File access error";
     case ErrorNumber::PathNotFound: return "Path not found";

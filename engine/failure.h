@@ -9,12 +9,14 @@ namespace logpellmark {
 
 // The classic run-time error numbers used for the conditions the engine meets.
 enum class ErrorNumber : int {
-    TypeMismatch = 13,         // a start date that is no date
     InvalidArgument = 5,       // malformed header line
+    OutOfMemory = 7,
+    TypeMismatch = 13,         // a start date that is no date
     BadFileName = 52,          // output name empty or not a bare name
     FileNotFound = 53,
     DeviceIoError = 57,
     DiskFull = 61,
+    InputPastEndOfFile = 62,   // the log became shorter while it was read
     PermissionDenied = 70,
     PathFileAccessError = 75,
     PathNotFound = 76,

@@ -2,8 +2,22 @@
 #include "file_names.h"
 
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace logpellmark {
 
@@ -21,6 +35,55 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+// What tells one regular file from another: device and file number.
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
+
+#ifdef _WIN32
+std::optional<FileIdentity> IdentityOfHandle(HANDLE handle) noexcept {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileIdentity> IdentityOf(std::FILE* stream) noexcept {
+    return IdentityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) noexcept {
+    // Asking for no access opens even a file that another program holds open for writing.
+    HANDLE handle = CreateFileW(path.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    const auto identity = IdentityOfHandle(handle);
+    CloseHandle(handle);
+    return identity;
+}
+#else
+std::optional<FileIdentity> IdentityOfStatus(int result, const struct stat& status) noexcept {
+    if (result != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::optional<FileIdentity> IdentityOf(std::FILE* stream) noexcept {
+    struct stat status {};
+    return IdentityOfStatus(fstat(fileno(stream), &status), status);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) noexcept {
+    struct stat status {};
+    return IdentityOfStatus(stat(path.c_str(), &status), status);
+}
+#endif
+
+}  // namespace
+
 // Windows opens the device, not a file, for these names, whatever extension follows them
 // (and spaces before the extension do not help).
 bool IsReservedDeviceName(std::string_view name) noexcept {
@@ -36,8 +99,6 @@ bool IsReservedDeviceName(std::string_view name) noexcept {
     }
     return false;
 }
-
-}  // namespace
 
 bool IsBareWindowsFileName(std::string_view name) noexcept {
     if (name.empty()) return false;
@@ -76,6 +137,16 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) no
     // libstdc++ compares the volume and file index on Windows, so this holds there too.
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+bool SameFile(std::FILE* stream, const std::filesystem::path& path) noexcept {
+    const auto a = IdentityOf(stream);
+    return a && a == IdentityOf(path);
+}
+
+bool SameFile(std::FILE* a, std::FILE* b) noexcept {
+    const auto identity = IdentityOf(a);
+    return identity && identity == IdentityOf(b);
 }
 
 }  // namespace logpellmark

@@ -13,6 +13,10 @@ namespace logpellmark {
 // LPT1 to LPT9, in any case, alone or before an extension); no trailing dot or space.
 bool IsBareWindowsFileName(std::string_view name) noexcept;
 
+// Yes for a name that Windows takes for a device, not a file, whatever extension follows it:
+// CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case.
+bool IsReservedDeviceName(std::string_view name) noexcept;
+
 // Yes for a bare file name on this system: not empty, and no path separator ("/" or "\") and
 // no NUL in it; on Windows, the rules of IsBareWindowsFileName.
 bool IsBareFileName(std::string_view name) noexcept;
@@ -26,5 +30,10 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) noexcep
 // Yes when both paths lead to the same existing file, however they are spelled (on Windows
 // also in another letter case, or through a hard link).
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept;
+
+// Yes when the open stream and the existing file at `path` (or the other open stream) are one
+// regular file: standard output appended to the log, say. Devices and pipes are never the same.
+bool SameFile(std::FILE* stream, const std::filesystem::path& path) noexcept;
+bool SameFile(std::FILE* a, std::FILE* b) noexcept;
 
 }  // namespace logpellmark

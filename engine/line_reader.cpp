@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -46,14 +47,27 @@ void Prefault(void* start, std::size_t size) noexcept {
 #endif
 }
 
-bool IsRegularFile(std::FILE* stream) noexcept {
+// The size of the regular file behind `stream`; none for anything else.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* stream) noexcept {
 #ifdef _WIN32
     struct _stat64 status;
-    return _fstat64(_fileno(stream), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+    if (_fstat64(_fileno(stream), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
 #else
     struct stat status;
-    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 #endif
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::uint64_t Position(std::FILE* stream) noexcept {
+#ifdef _WIN32
+    const auto at = _lseeki64(_fileno(stream), 0, SEEK_CUR);
+#else
+    const auto at = lseek(fileno(stream), 0, SEEK_CUR);
+#endif
+    return at > 0 ? static_cast<std::uint64_t>(at) : 0;
 }
 
 }  // namespace
@@ -72,8 +86,13 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
     }
     // The slots get their memory when first read into: a small log needs one.
     data_ = noData_;
+    if (const auto size = RegularFileSize(stream_)) {
+        regularFile_ = true;
+        sizeAtStart_ = *size;
+        startOffset_ = Position(stream_);
+    }
     // With one processor the thread would only take turns with the caller.
-    mayUseThread_ = IsRegularFile(stream_) && std::thread::hardware_concurrency() > 1;
+    mayUseThread_ = regularFile_ && std::thread::hardware_concurrency() > 1;
 }
 
 LineReader::~LineReader() {
@@ -203,6 +222,13 @@ void LineReader::Produce(Slot& slot) noexcept {
     slot.size = got;
     slot.last = got < blockSize_;
     slot.error = slot.last && std::ferror(stream_) ? (errno != 0 ? errno : EIO) : 0;
+    producedBytes_ += got;
+    if (slot.last && slot.error == 0 && regularFile_) {
+        // Cut behind the reader, or ahead of it (then the read simply stopped short).
+        const std::uint64_t readTo = startOffset_ + producedBytes_;
+        const auto sizeNow = RegularFileSize(stream_);
+        slot.shrunk = !sizeNow || *sizeNow < readTo || readTo < sizeAtStart_;
+    }
     // NextStart may look at the byte after a line's CR: past the data, it must not be an LF.
     data[got] = '\0';
     slot.pairedLineFeedFirst = producedCrLast_ && got > 0 && data[0] == '\n';
@@ -234,7 +260,16 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     Slot& block = Following();
     if (block.error != 0) throw FailureFromErrno(block.error, path_);
     if (block.outOfMemory) throw std::bad_alloc();
+    if (block.shrunk) {
+        throw Failure(ErrorNumber::InputPastEndOfFile,
+                      path_ + " became shorter while it was read");
+    }
     tailHoldsWord_ = block.openLineHoldsWord;
+    if (next < keepFrom) {
+        // The line not yet ended is given up: what follows of it starts the new data.
+        next = keepFrom;
+        afterLastEnd_ = std::max(afterLastEnd_, keepFrom);
+    }
 
     const std::size_t kept = end_ - keepFrom;
     const std::size_t size = block.size;
@@ -248,16 +283,20 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
     } else {
         // A line longer than the gap: the data held grows where it is, and that buffer then
         // goes with the new block's line ends.
+        // The buffer grows before anything moves, so that a failure leaves the data held as
+        // it was, for the report.
         Slot& held = Current();
-        std::memmove(held.bytes, data_ + keepFrom, kept);
         const std::size_t wanted = kept + size + kReadAhead;
         if (held.room < wanted) {
             const std::size_t room = std::max(wanted, held.room * 2);
+            const std::size_t at = static_cast<std::size_t>(data_ - held.bytes);
             char* bigger = static_cast<char*>(std::realloc(held.bytes, room));
             if (bigger == nullptr) throw std::bad_alloc();
             held.bytes = bigger;
             held.room = room;
+            data_ = held.bytes + at;
         }
+        std::memmove(held.bytes, data_ + keepFrom, kept);
         std::memcpy(held.bytes + kept, block.bytes + gap_, size);
         held.bytes[kept + size] = '\0';
         std::swap(held.bytes, block.bytes);

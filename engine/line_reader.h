@@ -76,12 +76,22 @@ public:
     // `keepFrom`, and puts the next block of the log behind what is kept. `next`, the start of
     // the line not yet ended, moves the same way and also past an LF that completes a CR LF
     // split between blocks. False, with nothing changed, at the end of the log. Call it only
-    // when FindMore gives nothing, with `keepFrom` at or before `next`. Throws Failure when
-    // reading fails.
+    // when FindMore gives nothing, with `keepFrom` at or before `next`, or at End() to give up
+    // the bytes of the line not yet ended as well: `next` is then 0, and the first end found
+    // ends that line. Throws Failure when reading fails, and when a regular file is found
+    // shorter than it was, or than what was read of it, when its end is reached (62): its last
+    // line would be cut where the file was cut.
     bool Read(std::size_t keepFrom, std::size_t& next);
 
     // The data held; moves at every Read.
     const char* Data() const noexcept { return data_; }
+
+    // The end of the data held: the line not yet ended runs from `next` to here so far.
+    std::size_t End() const noexcept { return end_; }
+
+    // Whether the line not yet ended holds the watched word in what has been read of it (a word
+    // split between this block and the next is not seen yet).
+    bool OpenLineHoldsWord() const noexcept { return slots_[current_].openLineHoldsWord; }
 
     // Where the next line starts after a line that ends at `end`.
     std::size_t NextStart(std::size_t end) const noexcept {
@@ -112,6 +122,7 @@ private:
         int error = 0;                     // errno of a failed read
         bool outOfMemory = false;          // no room could be had for the line ends
         bool openLineHoldsWord = false;    // the line not ended at the block's end holds it
+        bool shrunk = false;               // the file was cut while it was read
     };
 
     // Reads the next block into `slot` and finds its line ends. Touches only the slot and the
@@ -164,7 +175,14 @@ private:
     // without a line ending, starts here.
     std::size_t afterLastEnd_ = 0;
 
+    // For a regular file: where reading began and the file's size then, so that a file cut
+    // while it is read is told from one that simply ends.
+    bool regularFile_ = false;
+    std::uint64_t startOffset_ = 0;
+    std::uint64_t sizeAtStart_ = 0;
+
     // The producer's own state.
+    std::uint64_t producedBytes_ = 0;
     bool producedCrLast_ = false;  // the last byte produced was a CR
     bool wordInOpenLine_ = false;  // the line not yet ended holds the watched word
     char producedTail_[kMostWordLength] = {};  // the last bytes produced

@@ -38,6 +38,15 @@ ShownLine ShowLine(std::string_view line) {
     return shown;
 }
 
+ShownLine ShowLine(std::string_view start, std::uint64_t wholeLength) {
+    ShownLine shown = ShowLine(start);
+    if (wholeLength > start.size()) {
+        shown.length = static_cast<std::size_t>(wholeLength);
+        shown.shortened = true;
+    }
+    return shown;
+}
+
 std::string ShortenedNote(const ShownLine& shown, std::string_view ellipsis) {
     if (!shown.shortened) return {};
     std::string note(ellipsis);

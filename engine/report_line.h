@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ struct ShownLine {
 
 // The shown form of `line`; never fails and costs no more than the bytes it shows.
 ShownLine ShowLine(std::string_view line);
+
+// The same for a line of which only the start is at hand (CurrentLines keeps no more of a long
+// line it skipped): `wholeLength` is the line's length, taken as the start's when smaller.
+ShownLine ShowLine(std::string_view start, std::uint64_t wholeLength);
 
 // What a shortened line's report adds after its visible part: the ellipsis "…" (given in the
 // caller's own encoding) and the length, as in "… (1048576 characters)". Empty when the line

@@ -74,6 +74,7 @@ void FormController::Form_Load() {
         face_.setEnabled(box, false);
     }
     face_.setEnabled(Control::CmdOpen, false);
+    switchOn_ = face_.isChecked(Control::ChkDefault);
 }
 
 void FormController::TxtCallsign_Change() {
@@ -106,6 +107,7 @@ bool FormController::dateChosen(Control box) const {
 
 void FormController::ChkDefault_Click() {
     const bool on = face_.isChecked(Control::ChkDefault);
+    switchOn_ = on;
     for (const Control box : {Control::CboDay, Control::CboMonth, Control::CboYear}) {
         face_.setEnabled(box, on);
     }
@@ -151,7 +153,9 @@ void FormController::CmdOpen_Click() {
         request.logPath = logPath;
         // The extract goes beside the log, whatever the process's working folder is.
         request.outputFolder = logPath.parent_path();
-        request.startDaySwitch = [this] { return face_.isChecked(Control::ChkDefault); };
+        // The switch's state as its last click left it: asked at every matching record, where
+        // asking the control itself would cost a window message each time.
+        request.startDaySwitch = [this] { return switchOn_; };
         request.outputName = [this] {
             return EngineBytesOfText(face_.text(Control::TxtSavCsign));
         };
@@ -176,7 +180,9 @@ void FormController::CmdOpen_Click() {
         reportFailure(failure.number(), failure.source(), failure.description(),
                       failure.helpFile(), failure.helpContext());
     } catch (const std::bad_alloc&) {
-        reportFailure(7, kErrorSource, "Out of memory", {}, 0);
+        const Failure outOfMemory(ErrorNumber::OutOfMemory);
+        reportFailure(outOfMemory.number(), outOfMemory.source(), outOfMemory.description(), {},
+                      0);
     } catch (const std::exception& error) {
         reportFailure(51, kErrorSource, std::string("Internal error: ") + error.what(), {}, 0);
     }
@@ -228,8 +234,7 @@ void FormController::reportFailure(int number, const std::string& source,
     if (exitRequested_) return;
     face_.showMessage("Error", ErrorReportText(number, source, description),
                       TextOfEngineBytes(helpFile), helpContext);
-    face_.showMessage(kProgramTitle,
-                      LinesReportText(currentLines_.header, currentLines_.information));
+    face_.showMessage(kProgramTitle, LinesReportText(currentLines_));
     face_.forgetChosenLog();
     stopAnimation();
     face_.setVisible(Control::CmdOpen, true);

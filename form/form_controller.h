@@ -23,7 +23,7 @@ struct FormOptions {
     // How often a run lets the window handle its events, and how many records it tests
     // between looks at the clock.
     std::chrono::milliseconds eventPeriod{10};
-    unsigned recordsPerClockCheck = 256;
+    unsigned recordsPerClockCheck = 4096;
 };
 
 class FormController {
@@ -68,6 +68,8 @@ private:
     FormOptions options_;
     std::vector<std::string> days_, months_, years_;
     CurrentLines currentLines_;
+    // Whether the start-day switch is ticked, kept up to date by its clicks.
+    bool switchOn_ = false;
     bool running_ = false;
     bool exitRequested_ = false;
 };

@@ -8,9 +8,10 @@ namespace logpellmark {
 
 namespace {
 
-// A reported line as text: its visible part and, when cut, the ellipsis and its length.
-std::string ShownLineText(std::string_view line) {
-    const ShownLine shown = ShowLine(line);
+// A reported line as text: its visible part and, when cut, the ellipsis and its length. Of a
+// long line the run skipped only the start is at hand, with its whole length.
+std::string ShownLineText(std::string_view line, std::uint64_t length) {
+    const ShownLine shown = ShowLine(line, length);
     return TextOfEngineBytes(shown.visible) + ShortenedNote(shown, "\xE2\x80\xA6");
 }
 
@@ -34,8 +35,9 @@ std::string ErrorReportText(int number, std::string_view source, std::string_vie
            + TextOfEngineBytes(description);
 }
 
-std::string LinesReportText(std::string_view header, std::string_view information) {
-    return "Line 1 = " + ShownLineText(header) + "\rLine 2 = " + ShownLineText(information);
+std::string LinesReportText(const CurrentLines& lines) {
+    return "Line 1 = " + ShownLineText(lines.header, lines.headerLength) + "\rLine 2 = "
+           + ShownLineText(lines.information, lines.informationLength);
 }
 
 std::string OutcomeStatus(const ExtractResult& result) {

@@ -30,7 +30,7 @@ std::string ErrorReportText(int number, std::string_view source, std::string_vie
 
 // The second box's text: the last header line and the last information line read (as bytes),
 // each cut to a few hundred characters with its control bytes made visible.
-std::string LinesReportText(std::string_view header, std::string_view information);
+std::string LinesReportText(const CurrentLines& lines);
 
 // What the status line says after a run that ended well: short, for the small label.
 std::string OutcomeStatus(const ExtractResult& result);

@@ -19,7 +19,7 @@ echo "== Cross-building for Windows in $build"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLOGPELLMARK_WINDOW=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target logpellmark-cli logpellmark engine_test cli_test \
-    win32_window_test
+    form_test progress_bar_test win32_window_test
 windowsCli="$build/bin/logpellmark-cli.exe"
 
 for program in logpellmark-cli.exe logpellmark.exe; do
@@ -62,8 +62,8 @@ if ! { wineserver -p; timeout 300 wineboot --init && timeout 120 wine cmd.exe /c
     exit 0
 fi
 
-echo "== Engine and companion tests under wine"
-for test in engine_test cli_test; do
+echo "== Engine, companion and form tests under wine"
+for test in engine_test cli_test progress_bar_test form_test; do
     echo "-- $test.exe"
     timeout 600 wine "$build/bin/$test.exe" --gtest_brief=1
 done
@@ -95,8 +95,10 @@ records() {
     printf "%s$end'old mic-e$end" "$h4"
 }
 
-# Each case: a name, how the log is given (file, stdin, windows-path, or unicode-folder: in a
-# folder whose name is not plain ASCII), then the arguments;
+# Each case: a name, how the log is given (file, stdin, windows-path, root-path: the same
+# absolute path beginning with "/" on both sides, which is the current drive's root on
+# Windows, or unicode-folder: in the folder $unicodeFolder, whose name is not plain ASCII),
+# then the arguments;
 # LOG stands for the log's name. The log is in $logBytes.
 passed=0
 failed=0
@@ -112,12 +114,12 @@ golden_case() {
         local args=()
         local arg log
         if [ "$how" = unicode-folder ]; then
-            mkdir -p "$dir/Jürgen"
-            mv "$dir/logs/day.txt" "$dir/Jürgen/day.txt"
-            log=Jürgen/day.txt
+            mkdir -p "$dir/$unicodeFolder"
+            mv "$dir/logs/day.txt" "$dir/$unicodeFolder/day.txt"
+            log="$unicodeFolder/day.txt"
         elif [ "$how" = windows-path ] && [ "$side" = windows ]; then
             log=$(cd "$dir" && wine winepath.exe -w "$dir/logs/day.txt" 2>/dev/null | tr -d '\r')
-        elif [ "$how" = windows-path ]; then
+        elif [ "$how" = windows-path ] || [ "$how" = root-path ]; then
             log="$dir/logs/day.txt"
         else
             log=logs/day.txt
@@ -131,8 +133,9 @@ golden_case() {
         (cd "$dir" && "${program[@]}" "${args[@]}" <"$input" >"$dir.out" 2>"$dir.err.raw") ||
             status=$?
         echo "$status" >"$dir.status"
-        # Messages end their lines in CR LF on Windows, and paths there use "\".
-        tr -d '\r' <"$dir.err.raw" | tr '\\' / >"$dir.err"
+        # Messages end their lines in CR LF on Windows, and paths there use "\"; each side's
+        # own folder is named alike.
+        tr -d '\r' <"$dir.err.raw" | tr '\\' / | sed "s|$dir/|FOLDER/|g" >"$dir.err"
     done
     local a="$golden/$name/linux" b="$golden/$name/windows" why=""
     if ! cmp -s "$a.status" "$b.status"; then
@@ -160,7 +163,13 @@ logBytes=${logBytes%x}
 golden_case crlf file -s 'DL1*' LOG
 golden_case crlf-start-day file -s 'DL1ABC*,G4XYZ' -d 2023-07-18 -n Since LOG
 golden_case crlf-windows-path windows-path -s '*-9,DL1ABC' LOG
+unicodeFolder=Jürgen
 golden_case folder-not-ascii unicode-folder -s 'DL1*' -n Out LOG
+# Outside the ANSI code page: such a name used to arrive as "Ünïcode ??".
+unicodeFolder='Ünïcode ログ'
+golden_case folder-not-code-page unicode-folder -s 'DL1*' -n Out LOG
+# A path from the root, which was taken for a Windows-style option.
+golden_case log-from-root root-path -s 'DL1*,G4XYZ' LOG
 golden_case stdin-to-stdout stdin -s 'DL1*,G4XYZ' -o - -
 golden_case replaces-old-extract file -s G4XYZ -n Old LOG
 golden_case nothing-matched file -s NOBODY -n Old LOG

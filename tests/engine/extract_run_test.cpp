@@ -358,7 +358,50 @@ TEST_F(ExtractRunTest, NeverWritesOverTheLogBeingRead) {
     request.outputPath = folder_ / "." / "log.txt";  // the same file, spelled otherwise
     EXPECT_EQ(RunFailing(request), 75);
 
+    // An output stream appended to the log ("-o - log.txt >> log.txt") used to be written.
+    for (const bool logFromStream : {false, true}) {
+        SCOPED_TRACE(logFromStream ? "log from a stream" : "log by its path");
+        std::FILE* appended = OpenFile(logPath(), "ab");
+        std::FILE* logStream = OpenFile(logPath(), "rb");
+        ASSERT_NE(appended, nullptr);
+        request = Request("W1AW");
+        request.outputStream = appended;
+        if (logFromStream) request.logStream = logStream;
+        EXPECT_EQ(RunFailing(request), 75);
+        std::fclose(appended);
+        std::fclose(logStream);
+    }
     EXPECT_EQ(ReadFile(logPath()), log);
+}
+
+// A line the run skips is not held whole past 64 KiB: the caller gets its start and its
+// length, and the line numbers go on counting it as one line.
+TEST_F(ExtractRunTest, LongSkippedLinesLeaveTheirStartAndLength) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    const std::string noise = "# " + std::string(1 << 20, 'n');        // in a header's place
+    const std::string status = ">" + std::string(3 << 20, 's');         // a status report
+    WriteFile(logPath(), Lines({noise, h, status, h, "!kept", noise, "4 no route"}));
+    EXPECT_EQ(RunFailing(Request("W1AW")), 5);
+    EXPECT_EQ(lines_.header, "4 no route");
+    EXPECT_EQ(lines_.headerLength, 10u);
+    EXPECT_EQ(lines_.information, "!kept");
+    EXPECT_EQ(lines_.lineNumber, 7u);
+    EXPECT_EQ(ReadFile(extractPath()), "45123.5000000000" + kMarkerTail + Lines({h, "!kept"}));
+
+    // Ending on such lines, with and without a last line ending.
+    for (const char* ending : {"\r\n", ""}) {
+        WriteFile(logPath(), Lines({h, "!kept", h}) + status + ending);
+        Run(Request("W1AW"));
+        EXPECT_EQ(lines_.information, status.substr(0, lines_.information.size()));
+        EXPECT_LT(lines_.information.size(), 1024u);
+        EXPECT_EQ(lines_.informationLength, status.size());
+        EXPECT_EQ(lines_.lineNumber, 4u);
+    }
+    WriteFile(logPath(), Lines({h, "!kept"}) + noise);
+    Run(Request("W1AW"));
+    EXPECT_EQ(lines_.header, noise.substr(0, lines_.header.size()));
+    EXPECT_EQ(lines_.headerLength, noise.size());
+    EXPECT_EQ(lines_.lineNumber, 3u);
 }
 
 // On Windows the narrow form of a path is UTF-8 while fopen reads the ANSI code page: a name

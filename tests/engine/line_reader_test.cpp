@@ -142,5 +142,83 @@ TEST(LineReader, ReportsAReadFailure) {
     std::fclose(file);
 }
 
+// Giving up the line not yet ended: what is read of it afterwards starts the data, and the
+// first end found ends it, also across blocks and at a last line without an ending.
+TEST(LineReader, DropsTheLineNotYetEndedWhenAsked) {
+    const std::string longLine(1000, 'x');
+    for (const std::string& tail : {std::string("\r\nnext\r\n"), std::string()}) {
+        SCOPED_TRACE(tail.empty() ? "last line without ending" : "lines after it");
+        testing::TempFolder folder;
+        testing::WriteFile(folder / "log", "first\r\n" + longLine + tail);
+        std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
+        LineReader reader(file, "log", 64);
+        Lines lines;
+        std::size_t next = 0;
+        std::size_t dropped = 0;
+        bool dropping = false;
+        for (;;) {
+            const LineReader::LineEnds found = reader.FindMore();
+            if (found.count == 0) {
+                // Once the long line is under way, give up its bytes at every read.
+                dropping = dropping || (!lines.empty() && reader.End() > next);
+                if (dropping) dropped += reader.End() - next;
+                if (!reader.Read(dropping ? reader.End() : next, next)) break;
+                continue;
+            }
+            for (std::size_t i = 0; i < found.count; ++i) {
+                const std::size_t end = LineReader::Place(found.ends[i]) + found.offset;
+                if (dropping) {
+                    lines.push_back("dropped " + std::to_string(dropped + end - next));
+                    dropping = false;
+                } else {
+                    lines.emplace_back(reader.Data() + next, end - next);
+                }
+                next = reader.NextStart(end);
+            }
+        }
+        std::fclose(file);
+        Lines expected = {"first", "dropped 1000"};
+        if (!tail.empty()) expected.push_back("next");
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+// A file found shorter at its end than it was when reading began fails (62); one that grew
+// or simply ends does not.
+TEST(LineReader, FailsWhenTheFileWasCutWhileRead) {
+    testing::TempFolder folder;
+    const std::string bytes(4096, 'a');
+    const struct {
+        const char* name;
+        std::uintmax_t cutTo;  // after the first block is read; the file is 4096 bytes
+        bool fails;
+    } cases[] = {
+        {"cut behind the reader", 10, true},
+        {"cut ahead of the reader", 1000, true},
+        {"not cut", 4096, false},
+        {"grown", 8192, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::WriteFile(folder / "log", bytes);
+        std::FILE* file = std::fopen((folder / "log").string().c_str(), "rb");
+        LineReader reader(file, "log", 256);
+        std::size_t next = 0;
+        ASSERT_TRUE(reader.Read(0, next));
+        std::filesystem::resize_file(folder / "log", c.cutTo);
+        int number = 0;
+        try {
+            while (reader.Read(reader.End(), next)) {
+            }
+        } catch (const Failure& failure) {
+            number = failure.number();
+            EXPECT_EQ(failure.description(),
+                      "Input past end of file: log became shorter while it was read");
+        }
+        EXPECT_EQ(number, c.fails ? 62 : 0);
+        std::fclose(file);
+    }
+}
+
 }  // namespace
 }  // namespace logpellmark

@@ -44,6 +44,11 @@ std::string Slurp(const std::filesystem::path& path) {
         const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) fail();
     }
+    if (setup.addressSpaceLimit) {
+        const rlimit limit{*setup.addressSpaceLimit, *setup.addressSpaceLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) fail();
+    }
+    signal(SIGPIPE, setup.brokenPipeIgnored ? SIG_IGN : SIG_DFL);
     if (setup.user) {
         if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*setup.user) != 0) fail();
     }

@@ -25,6 +25,10 @@ struct ChildSetup {
     std::filesystem::path errorFile;
     // Largest file the child may write (RLIMIT_FSIZE); writing past it fails with EFBIG.
     std::optional<unsigned long> fileSizeLimit;
+    // Largest address space the child may take (RLIMIT_AS): past it allocations fail.
+    std::optional<unsigned long> addressSpaceLimit;
+    // Start the child with SIGPIPE ignored, as some callers leave it.
+    bool brokenPipeIgnored = false;
     // Run as this user and group (needs root).
     std::optional<uid_t> user;
     // Measure the program's peak memory on its own, through the peak_memory program.

@@ -60,28 +60,18 @@ TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedHoldingAtMostTwoCopiesOfIt) {
     EXPECT_LE(outcome.peakKiB, kLineBoundKiB);
 }
 
-// Held back: the error report is built as one string holding the whole line, a third copy
-// (about 3 times the line at the peak). Enable once the report is written out piece by piece.
+// The report shows the start of the line and its length: a 200 MiB line used to be written
+// whole to standard error.
 TEST_F(CliFaultTest, MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt) {
     WriteLongLine(folder_ / "log.txt", "4", kLineSize);
     ChildSetup setup;
-    setup.errorFile = folder_ / "told";
     setup.measurePeak = true;
     const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"}, setup);
     EXPECT_EQ(outcome.exitStatus, 1);
-    // The report shows the whole line: "4" and the NULs after it.
-    const std::string empty = Report(5, "Invalid procedure call or argument");
-    const std::string head = empty.substr(0, empty.find("Line 1 = ") + 9) + "4" + '\0';
-    const std::string tail = std::string(1, '\0') + "\nLine 2 = \n";
-    ASSERT_EQ(fs::file_size(folder_ / "told"), head.size() - 2 + kLineSize + tail.size() - 1);
-    std::ifstream told(folder_ / "told", std::ios::binary);
-    std::string start(head.size(), ' ');
-    std::string end(tail.size(), ' ');
-    told.read(start.data(), static_cast<std::streamsize>(start.size()));
-    told.seekg(-static_cast<std::streamoff>(end.size()), std::ios::end);
-    told.read(end.data(), static_cast<std::streamsize>(end.size()));
-    EXPECT_EQ(start, head);
-    EXPECT_EQ(end, tail);
+    std::string shown = "4";
+    for (int i = 1; i < 200; ++i) shown += "^@";
+    EXPECT_EQ(outcome.err, Report(5, "Invalid procedure call or argument",
+                                  shown + " \xE2\x80\xA6 (209715200 characters)", "", "log.txt:1"));
     EXPECT_FALSE(fs::exists(folder_ / "Select.txt"));
     std::printf("peak memory for a failing 200 MiB line: %ld MiB\n", outcome.peakKiB / kMiB);
     if (kSanitized) GTEST_SKIP() << kSanitizedNote;
@@ -118,6 +108,89 @@ TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
     }
     // Twenty times the log, and the peak may differ by no more than allocator noise.
     EXPECT_LE(peaks[1], peaks[0] + kMiB);
+}
+
+// A line the run has no use for (not a header, not the information line of a record that is
+// tested) is not held whole however long it is: the run's memory stays that of ordinary lines,
+// and the records after it are found as ever. Each log holds one 200 MiB line, then a wanted
+// record.
+TEST_F(CliFaultTest, LongSkippedLinesAreNotHeldWhole) {
+    const std::string header = Header("45123.5123456789", "W1AW");
+    const std::string record = header + "\r\n!5130.00N/00700.00E-\r\n";
+    const std::string extract = "45123.5123456789\xFEstart\r\n" + record;
+    const struct {
+        const char* name;
+        std::string head;  // the long line's start; NUL bytes make up the rest
+    } cases[] = {
+        {"noise between records", "x"},
+        {"a line holding START", "45123 START"},
+        {"a status report's information line", header + "\r\n>status"},
+        {"a message's information line", header + "\r\n:W1AW     :hello"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ / "Select.txt");
+        WriteLongLine(folder_ / "log.txt", c.head, kLineSize);
+        std::ofstream(folder_ / "log.txt", std::ios::binary | std::ios::app) << "\r\n" + record;
+        ChildSetup setup;
+        setup.measurePeak = true;
+        const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"}, setup);
+        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_EQ(outcome.err, "Copied 1 record to Select.txt\n");
+        EXPECT_EQ(ReadFile(folder_ / "Select.txt"), extract);
+        std::printf("peak memory with a skipped 200 MiB line (%s): %ld KiB\n", c.name,
+                    outcome.peakKiB);
+        if (!kSanitized) {
+            EXPECT_LE(outcome.peakKiB, 16 * kMiB);
+        }
+    }
+}
+
+// A failure after a long skipped line shows that line's start and whole length, though the
+// run kept no more of it.
+TEST_F(CliFaultTest, ReportShowsALongSkippedLineByItsStartAndLength) {
+    const std::string header = Header("45123.5123456789", "W1AW");
+    WriteLongLine(folder_ / "log.txt", header + "\r\n>status", kLineSize);
+    std::ofstream(folder_ / "log.txt", std::ios::binary | std::ios::app)
+        << "\r\n45127 no route here\r\n";
+    const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"});
+    std::string shown = ">status";
+    for (int i = 7; i < 200; ++i) shown += "^@";
+    const std::size_t length = kLineSize - header.size() - 2;
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.err, Report(5, "Invalid procedure call or argument", "45127 no route here",
+                                  shown + " \xE2\x80\xA6 (" + std::to_string(length) +
+                                      " characters)",
+                                  "log.txt:3"));
+}
+
+// With too little memory for a line the run must hold, the run fails with error 7 and its
+// report, like any failure; it used to end in std::bad_alloc and SIGABRT. The same limit
+// leaves room for a skipped line of the same length.
+TEST_F(CliFaultTest, OutOfMemoryIsReportedAsErrorSeven) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+    constexpr std::uintmax_t kLong = 100u << 20;
+    const struct {
+        const char* name;
+        std::string head;
+        int exitStatus;
+        std::string firstLines;  // what standard error begins with
+    } cases[] = {
+        {"a header line of 100 MiB", "4", 1,
+         "Error #  7 was generated by logpellmark\nOut of memory\nLine 1 = 4^@^@"},
+        {"a skipped line of 100 MiB", "x", 0, "No record matched; no file was written.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLongLine(folder_ / "log.txt", c.head, kLong);
+        ChildSetup setup;
+        setup.addressSpaceLimit = 128ul << 20;  // ulimit -v 131072
+        const ChildOutcome outcome = Cli({"-s", "W1AW", "log.txt"}, setup);
+        EXPECT_EQ(outcome.signal, 0);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+        EXPECT_EQ(outcome.err.substr(0, c.firstLines.size()), c.firstLines) << outcome.err;
+        EXPECT_EQ(outcome.err.find("terminate"), std::string::npos);
+    }
 }
 
 // The hook comes before the first header search and after every record that reaches the

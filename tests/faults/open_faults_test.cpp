@@ -2,6 +2,7 @@
 // report) and that the log stays as it was and no extract appears anywhere.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ struct OpenCase {
     std::vector<std::string> arguments;
     std::string inputFile;  // standard input, when not empty
     std::string told;       // standard error
+    // Standard output, appended to this file when not empty (as "... >> log.txt" does).
+    std::string outputAppendedTo = {};
 };
 
 class OpenFaultTest : public CliFaultTest {
@@ -40,6 +43,11 @@ protected:
             ChildSetup setup = base;
             setup.folder = folder.path();
             if (!c.inputFile.empty()) setup.inputFile = folder / c.inputFile;
+            if (!c.outputAppendedTo.empty()) {
+                setup.outputFd = open((folder / c.outputAppendedTo).c_str(),
+                                      O_WRONLY | O_APPEND | O_CLOEXEC);
+                ASSERT_GE(setup.outputFd, 0);
+            }
             const ChildOutcome outcome = Cli(c.arguments, setup);
 
             EXPECT_EQ(outcome.exitStatus, 1);
@@ -62,7 +70,6 @@ TEST_F(OpenFaultTest, FilesThatCannotBeOpenedOrNamedAreReportedAndNothingIsWritt
         fs::create_directory(f / "sub");
         WriteFile(f / "sub" / "log.txt", "");
     };
-    const std::string notBare = "Bad file name or number: ";
     const std::string isTheLog = " is the log being read; choose another name";
     Check({
         {"log does not exist", nothing, {"-s", "W1AW", "missing.txt"}, "",
@@ -71,23 +78,28 @@ TEST_F(OpenFaultTest, FilesThatCannotBeOpenedOrNamedAreReportedAndNothingIsWritt
          Report(76, "Path not found: nofolder/log.txt")},
         {"log is a folder", subFolder, {"-s", "W1AW", "sub"}, "",
          Report(75, "Path/File access error: sub")},
-        {"extract folder does not exist", nothing, {"-s", "W1AW", "-o", "gone/x.txt", "log.txt"},
-         "", Report(76, "Path not found: gone/x.txt", h1, "!first")},
+        // These three were found only after the first record was copied, and not at all
+        // when nothing matched: now before the log is read.
+        {"extract folder does not exist", nothing, {"-s", "NOBODY", "-o", "gone/x.txt", "log.txt"},
+         "", Report(76, "Path not found: gone/x.txt")},
         {"extract named like the log", nothing, {"-s", "W1AW", "-n", "log", "log.txt"}, "",
-         Report(75, "Path/File access error: log.txt" + isTheLog, h1, "!first")},
+         Report(75, "Path/File access error: log.txt" + isTheLog)},
         {"extract is a hard link to the log",
          [](const fs::path& f) { fs::create_hard_link(f / "log.txt", f / "link.txt"); },
          {"-s", "W1AW", "-o", "link.txt", "log.txt"}, "",
-         Report(75, "Path/File access error: link.txt" + isTheLog, h1, "!first")},
+         Report(75, "Path/File access error: link.txt" + isTheLog)},
         {"extract named like the log that comes on standard input", nothing,
          {"-s", "W1AW", "-n", "log", "-"}, "log.txt",
-         Report(75, "Path/File access error: log.txt" + isTheLog, h1, "!first")},
-        {"empty output name", nothing, {"-s", "W1AW", "-n", "", "log.txt"}, "",
-         Report(52, notBare + "\"\" is not a bare file name", h1, "!first")},
-        {"output name with a slash", subFolder, {"-s", "W1AW", "-n", "sub/log", "log.txt"}, "",
-         Report(52, notBare + "\"sub/log\" is not a bare file name", h1, "!first")},
-        {"output name with a backslash", nothing, {"-s", "W1AW", "-n", "a\\b", "log.txt"}, "",
-         Report(52, notBare + "\"a\\b\" is not a bare file name", h1, "!first")},
+         Report(75, "Path/File access error: log.txt" + isTheLog)},
+        // "-o - log.txt >> log.txt" appended the extract to the log and reported success.
+        {"standard output appended to the log", nothing, {"-s", "W1AW", "-o", "-", "log.txt"}, "",
+         Report(75, "Path/File access error: standard output is the log being read: log.txt"),
+         "log.txt"},
+        {"standard output appended to the log that comes on standard input", nothing,
+         {"-s", "NOBODY", "-o", "-", "-"}, "log.txt",
+         Report(75, "Path/File access error: standard output is the log being read: "
+                    "standard input"),
+         "log.txt"},
     });
 }
 
@@ -117,7 +129,7 @@ TEST_F(OpenFaultTest, UnreadableLogAndUnwritableFolderAreReportedAsPermissionDen
         {"log cannot be read", unreadable, {"-s", "W1AW", "secret.txt"}, "",
          Report(70, "Permission denied: secret.txt")},
         {"extract folder cannot be written", readOnlyFolder, {"-s", "W1AW", "ro/log.txt"}, "",
-         Report(70, "Permission denied: ro/Select.txt", h1, "!first")},
+         Report(70, "Permission denied: ro/Select.txt", h1, "!first", "ro/log.txt:2")},
     }, setup);
 }
 

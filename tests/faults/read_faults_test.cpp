@@ -14,6 +14,7 @@
 #include <random>
 
 #include "extract_run.h"
+#include "failure.h"
 #include "fault_fixture.h"
 #include "station_patterns.h"
 
@@ -43,7 +44,7 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(ChangingLogTest, LogChangedWhileReadGivesTheRecordsThatWereThere) {
+TEST_F(ChangingLogTest, LogReplacedOrGrownWhileReadGivesTheRecordsThatWereThere) {
     constexpr std::size_t kRecords = 32768;  // 4 MiB, many reading blocks
     const std::string appended = Records::Log(kRecords, 1000);
     const std::string replacement = Records::Log(0, 10, "\n");
@@ -54,10 +55,6 @@ TEST_F(ChangingLogTest, LogChangedWhileReadGivesTheRecordsThatWereThere) {
         std::size_t recordsSeen;  // the extract is that of the log's first records
         std::string logAfter;
     } cases[] = {
-        // The reader holds far less than half the log when the run starts.
-        {"cut to half before the rest was read", 1,
-         [](const fs::path& log) { fs::resize_file(log, kRecords / 2 * Records::kRecordSize); },
-         kRecords / 2, Records::Log(0, kRecords / 2)},
         // The open log is the old file; the name now leads to the new one.
         {"replaced by another file", 3,
          [&](const fs::path& log) {
@@ -85,18 +82,56 @@ TEST_F(ChangingLogTest, LogChangedWhileReadGivesTheRecordsThatWereThere) {
     }
 }
 
-TEST_F(ChangingLogTest, LogCutToNothingWhileReadEndsWithTheWholeRecordsAlreadyRead) {
-    constexpr std::size_t kRecords = 32768;
-    WriteFile(logPath(), Records::Log(0, kRecords));
-    const ExtractResult result = Run([&](int yield) {
-        if (yield == 3) fs::resize_file(logPath(), 0);
-    });
-    // Records 0 and 1 were tested before the cut; the run goes on with what it had read, which
-    // ends at a record boundary (records are 128 bytes), and ends normally.
-    ASSERT_GE(result.recordsCopied, 1u);
-    EXPECT_EQ(ReadFile(folder_ / "Select.txt"),
-              Records::Extract(4 * (result.recordsCopied - 1) + 1));
-    EXPECT_EQ(fs::file_size(logPath()), 0u);
+// A log cut while it is read used to end the run normally, the last line read taken whole
+// though the cut had split it (at a reading block's edge when cut behind the reader). Now the
+// run fails with 62, naming what happened, and the extract holds whole records only.
+TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
+    constexpr std::size_t kRecords = 32768;  // 4 MiB: sixteen reading blocks
+    constexpr std::size_t kBlock = 256 * 1024;
+    // Record 16384 (a wanted one) starts at 2 MiB, its information line 64 bytes later.
+    constexpr std::uintmax_t kWanted = 16384 * Records::kRecordSize;
+    const struct {
+        const char* name;
+        std::uintmax_t cutTo;
+    } cases[] = {
+        {"to nothing, behind the reader", 0},
+        {"inside a line, behind the reader", 100},
+        {"at a block edge, ahead of the reader", 8 * kBlock},
+        {"mid-block inside a wanted information line, ahead of the reader", kWanted + 64 + 10},
+        {"mid-block inside a header, ahead of the reader", kWanted + 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ / "Select.txt");
+        WriteFile(logPath(), Records::Log(0, kRecords));
+        CurrentLines lines;
+        ExtractRequest request;
+        request.logPath = logPath();
+        request.patterns = SplitSearchString(Records::kSearch);
+        request.outputFolder = folder_.path();
+        request.outputName = [] { return std::string("Select"); };
+        request.currentLines = &lines;
+        int yields = 0;
+        try {
+            RunExtract(request, [&] {
+                if (++yields == 3) fs::resize_file(logPath(), c.cutTo);
+            });
+            ADD_FAILURE() << "the run ended normally";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), 62);
+            EXPECT_EQ(failure.description(), "Input past end of file: " + logPath().string() +
+                                                 " became shorter while it was read");
+        }
+        // Whole records only, and none from past the cut unless read before it.
+        const std::string extract = ReadFile(folder_ / "Select.txt");
+        std::size_t copied = 0;
+        while (copied < kRecords && extract != Records::Extract(copied)) copied += 4;
+        EXPECT_EQ(extract, Records::Extract(copied)) << "not a run of whole records";
+        EXPECT_GE(copied, 1u);
+        // The failure names the line after the last one read.
+        EXPECT_EQ(lines.lineNumber % 2, 1u);
+        EXPECT_GE(lines.lineNumber, 2 * copied - 1);
+    }
 }
 
 // ---- Standard input closed early: the program writing the log dies --------------------------
@@ -146,7 +181,7 @@ TEST_F(BrokenInputTest, LogEndsWhereItsWriterDied) {
          Records::Extract(kRecords)},
         {"inside a header", whole + header.substr(0, 20), 1,
          Report(5, "Invalid procedure call or argument", header.substr(0, 20),
-                Records::InformationOf(kRecords - 1)),
+                Records::InformationOf(kRecords - 1), "(standard input):4001"),
          Records::Extract(kRecords)},
         // The cut line is the log's last line, and a last line counts as it stands.
         {"inside an information line", whole + header + "\r\n" + information.substr(0, 10), 0,
@@ -187,6 +222,38 @@ std::string Binary(std::size_t size, unsigned seed) {
     return bytes;
 }
 
+// How the report shows a line: its first 200 bytes (fewer when byte 201 continues a UTF-8
+// sequence: the cut goes before the sequence) with control bytes in caret notation, then "…"
+// and its length.
+std::string Shown(const std::string& line) {
+    const auto continues = [&](std::size_t i) { return (line[i] & 0xC0) == 0x80; };
+    std::size_t cut = std::min<std::size_t>(line.size(), 200);
+    if (line.size() > 200 && continues(200)) {
+        std::size_t lead = 199;
+        while (lead > 197 && continues(lead)) --lead;
+        if (!continues(lead)) cut = lead;
+    }
+    std::string shown;
+    for (const char c : line.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7F ? std::string{'^', static_cast<char>(byte ^ 0x40)}
+                                              : std::string(1, c);
+    }
+    if (line.size() > 200) shown += " \xE2\x80\xA6 (" + std::to_string(line.size()) + " characters)";
+    return shown;
+}
+
+// Lines in `bytes`, each ended by CR LF, LF or a lone CR.
+std::size_t LineCount(const std::string& bytes) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 TEST_F(CliFaultTest, BinaryGarbageIsReadAsBytesWithoutHarm) {
     const std::string garbage = Garbage(1 << 20, 1);
     // Records whose lines carry NUL, 0x1A, 0xFE and 0xFF, between stretches of garbage.
@@ -214,8 +281,11 @@ TEST_F(CliFaultTest, BinaryGarbageIsReadAsBytesWithoutHarm) {
     } cases[] = {
         {"garbage alone", garbage, 0, "No record matched; no file was written.\n", ""},
         {"records among garbage", mixed, 0, "Copied 50 records to log.txt\n", extract},
+        // The report shows the start of each line and its length, control bytes made visible.
         {"a garbage line that begins with a digit", mixed + badLine + "\r\n" + garbage, 1,
-         Report(5, "Invalid procedure call or argument", badLine, lastInformation), extract},
+         Report(5, "Invalid procedure call or argument", Shown(badLine), Shown(lastInformation),
+                "garbage.bin:" + std::to_string(LineCount(mixed) + 1)),
+         extract},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,30 @@
+// The companion's command line: its options, their checks, and the usage errors GNU tools
+// give (a line naming the fault, a line pointing to --help, exit status 2).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace logpellmark {
+
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Options {
+    std::string search;          // upper-cased, in the log's code page
+    std::optional<long> startDay;
+    std::string extractName;     // the extract's file name beside the log, ".txt" included
+    std::string output;          // -o: a path (UTF-8), "-" for standard output, empty when not given
+    std::string log;             // UTF-8; "-" for standard input
+    bool quiet = false;
+    bool progress = false;
+};
+
+// Reads `arguments` (UTF-8, the program's name left out) into `options`. Gives an exit status
+// when the program is to end at once: 0 after --help or --version, 2 after a usage error, with
+// everything said already; none when the run is to go ahead. Warnings about patterns that
+// match only stations spelled oddly are written too, and the run goes ahead.
+std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Options& options);
+
+}  // namespace logpellmark
