@@ -161,11 +161,13 @@ manual_pages() {
     same /usr/share/man/man1/logpellmark.1.gz "$(man -w logpellmark)"
     local page
     page=$(MANWIDTH=100 man logpellmark-cli 2>/dev/null)
-    for section in OPTIONS 'EXIT STATUS' ERRORS PATTERNS FILES; do
+    for section in OPTIONS PATTERNS ERRORS FILES EXAMPLES; do
         grep -q "^$section" <<<"$page" || { echo "no $section section"; return 1; }
     done
+    # The exit statuses come from --help, as the options do.
+    grep -q "Exit status: 0 when" <<<"$page"
 }
-check "man -w finds both manual pages; the companion's has every section" manual_pages
+check "man -w finds both manual pages; the companion's has every section and the exit statuses" manual_pages
 installed_extract() {
     mkdir "$work/linux"
     cp "$work/day.txt" "$work/linux/"
