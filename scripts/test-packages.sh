@@ -165,7 +165,7 @@ manual_pages() {
         grep -q "^$section" <<<"$page" || { echo "no $section section"; return 1; }
     done
     # The exit statuses come from --help, as the options do.
-    grep -q "Exit status: 0 when" <<<"$page"
+    grep -qE "Exit +status: +0 +when" <<<"$page"
 }
 check "man -w finds both manual pages; the companion's has every section and the exit statuses" manual_pages
 installed_extract() {
@@ -191,8 +191,9 @@ desktop_window() {
     command=$(sed -n 's/^Exec=//p' "$entry")
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "/usr/share/icons/hicolor/48x48/apps/$icon.png" ]
+    # As a desktop starts it: on the display, whatever platform the tests chose for Qt.
     # shellcheck disable=SC2086 # the entry's command line, split as a desktop splits it
-    xvfb-run -a -s "-screen 0 800x600x24" "$root/scripts/test-packages.sh" --on-display \
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 800x600x24" "$root/scripts/test-packages.sh" --on-display \
         "Log Pellmark" "$pictures/window-linux.png" $command
 }
 check "the desktop entry starts the window" desktop_window
