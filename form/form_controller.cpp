@@ -8,7 +8,8 @@
 #include "day_number.h"
 #include "event_pump.h"
 #include "failure.h"
-#include "local_text.h"
+#include "log_text.h"
+#include "upper_case.h"
 #include "report_texts.h"
 #include "station_patterns.h"
 
@@ -124,7 +125,7 @@ void FormController::MnuHelp_Click() {
     const std::filesystem::path help = face_.programFolder() / "help.txt";
     if (face_.startViewer(help) || face_.showTextWindow(help)) return;
     face_.showMessage(kProgramTitle, "The help viewer could not be started.\rThe help text is in "
-                                         + TextOfPath(help.lexically_normal().make_preferred()));
+                                         + Utf8OfPath(help.lexically_normal().make_preferred()));
 }
 
 void FormController::CmdOpen_Click() {
@@ -138,7 +139,7 @@ void FormController::CmdOpen_Click() {
     RunningMark mark(running_);
     try {
         const std::filesystem::path logPath = face_.chooseLog();
-        const std::string title = LogTitleOfPath(TextOfPath(logPath));
+        const std::string title = LogTitleOfPath(Utf8OfPath(logPath));
         if (logPath.empty()) return;
 
         face_.setCaption(RunningCaption(title));
@@ -157,7 +158,7 @@ void FormController::CmdOpen_Click() {
         // asking the control itself would cost a window message each time.
         request.startDaySwitch = [this] { return switchOn_; };
         request.outputName = [this] {
-            return EngineBytesOfText(face_.text(Control::TxtSavCsign));
+            return LogBytesOfUtf8(face_.text(Control::TxtSavCsign));
         };
         request.currentLines = &currentLines_;
         request.stopRequested = [this] { return exitRequested_; };
@@ -189,7 +190,7 @@ void FormController::CmdOpen_Click() {
 }
 
 PatternList FormController::buildPatternList() {
-    const std::string search = EngineBytesOfText(face_.text(Control::TxtCallsign));
+    const std::string search = LogBytesOfUtf8(face_.text(Control::TxtCallsign));
     // With more than one pattern the window handles its pending events once, after the
     // patterns are counted and before they are taken apart.
     if (search.find(',') != std::string::npos) face_.handlePendingEvents();
@@ -203,8 +204,8 @@ std::optional<long> FormController::startDay() const {
     if (!face_.isChecked(Control::ChkDefault) || month.empty() || day.empty() || year.empty()) {
         return std::nullopt;
     }
-    return DayNumberOfDateTexts(EngineBytesOfText(month), EngineBytesOfText(day),
-                                EngineBytesOfText(year));
+    return DayNumberOfDateTexts(LogBytesOfUtf8(month), LogBytesOfUtf8(day),
+                                LogBytesOfUtf8(year));
 }
 
 void FormController::startAnimation() {
@@ -233,7 +234,7 @@ void FormController::reportFailure(int number, const std::string& source,
     // window is gone.
     if (exitRequested_) return;
     face_.showMessage("Error", ErrorReportText(number, source, description),
-                      TextOfEngineBytes(helpFile), helpContext);
+                      Utf8OfLogBytes(helpFile), helpContext);
     face_.showMessage(kProgramTitle, LinesReportText(currentLines_));
     face_.forgetChosenLog();
     stopAnimation();
