@@ -107,10 +107,9 @@ bool FormController::dateChosen(Control box) const {
 }
 
 void FormController::ChkDefault_Click() {
-    const bool on = face_.isChecked(Control::ChkDefault);
-    switchOn_ = on;
+    switchOn_ = face_.isChecked(Control::ChkDefault);
     for (const Control box : {Control::CboDay, Control::CboMonth, Control::CboYear}) {
-        face_.setEnabled(box, on);
+        face_.setEnabled(box, switchOn_);
     }
 }
 
@@ -178,14 +177,11 @@ void FormController::CmdOpen_Click() {
         stopAnimation();
         showOutcome(result);
     } catch (const Failure& failure) {
-        reportFailure(failure.number(), failure.source(), failure.description(),
-                      failure.helpFile(), failure.helpContext());
+        reportFailure(failure);
     } catch (const std::bad_alloc&) {
-        const Failure outOfMemory(ErrorNumber::OutOfMemory);
-        reportFailure(outOfMemory.number(), outOfMemory.source(), outOfMemory.description(), {},
-                      0);
+        reportFailure(Failure(ErrorNumber::OutOfMemory));
     } catch (const std::exception& error) {
-        reportFailure(51, kErrorSource, std::string("Internal error: ") + error.what(), {}, 0);
+        reportFailure(Failure(51, kErrorSource, std::string("Internal error: ") + error.what()));
     }
 }
 
@@ -227,14 +223,13 @@ void FormController::showOutcome(const ExtractResult& result) {
     face_.setToolTip(Control::Label1, OutcomeDetail(result));
 }
 
-void FormController::reportFailure(int number, const std::string& source,
-                                   const std::string& description, const std::string& helpFile,
-                                   long helpContext) {
+void FormController::reportFailure(const Failure& failure) {
     // Once Exit was asked for the program is ending; nobody is left to read a report, and the
     // window is gone.
     if (exitRequested_) return;
-    face_.showMessage("Error", ErrorReportText(number, source, description),
-                      Utf8OfLogBytes(helpFile), helpContext);
+    face_.showMessage("Error",
+                      ErrorReportText(failure.number(), failure.source(), failure.description()),
+                      Utf8OfLogBytes(failure.helpFile()), failure.helpContext());
     face_.showMessage(kProgramTitle, LinesReportText(currentLines_));
     face_.forgetChosenLog();
     stopAnimation();
