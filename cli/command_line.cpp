@@ -12,6 +12,7 @@
 #include "failure.h"
 #include "failure_report.h"
 #include "file_names.h"
+#include "log_text.h"
 #include "native_text.h"
 #include "station_patterns.h"
 
@@ -157,7 +158,7 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     if (!app.remaining().empty()) return UsageError(UnplacedArgument(app.remaining().front()));
     if (log->count() == 0) return UsageError("missing LOG operand");
 
-    options.search = UpperCase(LogCodePageOfUtf8(options.search));
+    options.search = UpperCase(LogBytesOfUtf8(options.search));
     if (options.search.empty()) return UsageError("option '--search' needs a station pattern");
     if (sinceOption->count() > 0) {
         try {

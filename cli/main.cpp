@@ -13,6 +13,7 @@
 #include "failure.h"
 #include "failure_report.h"
 #include "file_names.h"
+#include "log_text.h"
 #include "native_text.h"
 #include "progress_bar.h"
 #include "station_patterns.h"

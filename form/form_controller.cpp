@@ -8,7 +8,8 @@
 #include "day_number.h"
 #include "event_pump.h"
 #include "failure.h"
-#include "local_text.h"
+#include "log_text.h"
+#include "upper_case.h"
 #include "report_texts.h"
 #include "station_patterns.h"
 
@@ -106,10 +107,9 @@ bool FormController::dateChosen(Control box) const {
 }
 
 void FormController::ChkDefault_Click() {
-    const bool on = face_.isChecked(Control::ChkDefault);
-    switchOn_ = on;
+    switchOn_ = face_.isChecked(Control::ChkDefault);
     for (const Control box : {Control::CboDay, Control::CboMonth, Control::CboYear}) {
-        face_.setEnabled(box, on);
+        face_.setEnabled(box, switchOn_);
     }
 }
 
@@ -124,7 +124,7 @@ void FormController::MnuHelp_Click() {
     const std::filesystem::path help = face_.programFolder() / "help.txt";
     if (face_.startViewer(help) || face_.showTextWindow(help)) return;
     face_.showMessage(kProgramTitle, "The help viewer could not be started.\rThe help text is in "
-                                         + TextOfPath(help.lexically_normal().make_preferred()));
+                                         + Utf8OfPath(help.lexically_normal().make_preferred()));
 }
 
 void FormController::CmdOpen_Click() {
@@ -138,7 +138,7 @@ void FormController::CmdOpen_Click() {
     RunningMark mark(running_);
     try {
         const std::filesystem::path logPath = face_.chooseLog();
-        const std::string title = LogTitleOfPath(TextOfPath(logPath));
+        const std::string title = LogTitleOfPath(Utf8OfPath(logPath));
         if (logPath.empty()) return;
 
         face_.setCaption(RunningCaption(title));
@@ -157,7 +157,7 @@ void FormController::CmdOpen_Click() {
         // asking the control itself would cost a window message each time.
         request.startDaySwitch = [this] { return switchOn_; };
         request.outputName = [this] {
-            return EngineBytesOfText(face_.text(Control::TxtSavCsign));
+            return LogBytesOfUtf8(face_.text(Control::TxtSavCsign));
         };
         request.currentLines = &currentLines_;
         request.stopRequested = [this] { return exitRequested_; };
@@ -177,19 +177,16 @@ void FormController::CmdOpen_Click() {
         stopAnimation();
         showOutcome(result);
     } catch (const Failure& failure) {
-        reportFailure(failure.number(), failure.source(), failure.description(),
-                      failure.helpFile(), failure.helpContext());
+        reportFailure(failure);
     } catch (const std::bad_alloc&) {
-        const Failure outOfMemory(ErrorNumber::OutOfMemory);
-        reportFailure(outOfMemory.number(), outOfMemory.source(), outOfMemory.description(), {},
-                      0);
+        reportFailure(Failure(ErrorNumber::OutOfMemory));
     } catch (const std::exception& error) {
-        reportFailure(51, kErrorSource, std::string("Internal error: ") + error.what(), {}, 0);
+        reportFailure(Failure(51, kErrorSource, std::string("Internal error: ") + error.what()));
     }
 }
 
 PatternList FormController::buildPatternList() {
-    const std::string search = EngineBytesOfText(face_.text(Control::TxtCallsign));
+    const std::string search = LogBytesOfUtf8(face_.text(Control::TxtCallsign));
     // With more than one pattern the window handles its pending events once, after the
     // patterns are counted and before they are taken apart.
     if (search.find(',') != std::string::npos) face_.handlePendingEvents();
@@ -203,8 +200,8 @@ std::optional<long> FormController::startDay() const {
     if (!face_.isChecked(Control::ChkDefault) || month.empty() || day.empty() || year.empty()) {
         return std::nullopt;
     }
-    return DayNumberOfDateTexts(EngineBytesOfText(month), EngineBytesOfText(day),
-                                EngineBytesOfText(year));
+    return DayNumberOfDateTexts(LogBytesOfUtf8(month), LogBytesOfUtf8(day),
+                                LogBytesOfUtf8(year));
 }
 
 void FormController::startAnimation() {
@@ -226,14 +223,13 @@ void FormController::showOutcome(const ExtractResult& result) {
     face_.setToolTip(Control::Label1, OutcomeDetail(result));
 }
 
-void FormController::reportFailure(int number, const std::string& source,
-                                   const std::string& description, const std::string& helpFile,
-                                   long helpContext) {
+void FormController::reportFailure(const Failure& failure) {
     // Once Exit was asked for the program is ending; nobody is left to read a report, and the
     // window is gone.
     if (exitRequested_) return;
-    face_.showMessage("Error", ErrorReportText(number, source, description),
-                      TextOfEngineBytes(helpFile), helpContext);
+    face_.showMessage("Error",
+                      ErrorReportText(failure.number(), failure.source(), failure.description()),
+                      Utf8OfLogBytes(failure.helpFile()), failure.helpContext());
     face_.showMessage(kProgramTitle, LinesReportText(currentLines_));
     face_.forgetChosenLog();
     stopAnimation();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extract_run.h"
+#include "failure.h"
 #include "form_face.h"
 
 namespace logpellmark {
@@ -61,8 +62,7 @@ private:
     void startAnimation();
     void stopAnimation();
     void showOutcome(const ExtractResult& result);
-    void reportFailure(int number, const std::string& source, const std::string& description,
-                       const std::string& helpFile, long helpContext);
+    void reportFailure(const Failure& failure);
 
     FormFace& face_;
     FormOptions options_;

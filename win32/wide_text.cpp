@@ -3,29 +3,18 @@
 
 #include <windows.h>
 
+#include "log_text.h"
+
 namespace logpellmark::win32 {
 
 std::wstring WideOfUtf8(std::string_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
+    return WideOfBytes(text, CP_UTF8);
 }
 
 std::string Utf8OfWide(std::wstring_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
-    return bytes;
+    return BytesOfWide(text, CP_UTF8);
 }
 
 std::wstring WithCrLf(std::wstring_view text)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_face.h"
-#include "local_text.h"
+#include "log_text.h"
 
 namespace logpellmark::testing {
 
@@ -145,7 +145,7 @@ TEST_F(FormTest, HelpOpensTheHelpTextBesideTheProgramOrSaysWhereItIs) {
     form.MnuHelp_Click();
     ASSERT_EQ(face.messages.size(), 1u);
     EXPECT_EQ(face.messages[0].title, "Log Pellmark");
-    EXPECT_NE(face.messages[0].text.find(TextOfPath(help.lexically_normal().make_preferred())),
+    EXPECT_NE(face.messages[0].text.find(Utf8OfPath(help.lexically_normal().make_preferred())),
               std::string::npos)
         << face.messages[0].text;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_face.h"
-#include "local_text.h"
+#include "log_text.h"
 #include "report_texts.h"
 #include "test_files.h"
 #include "window_records.h"
@@ -81,7 +81,7 @@ TEST_F(OpenTest, RunWritesTheExtractBesideTheLogAndTellsHowItEnded) {
     EXPECT_EQ(caption(), " UIVIEW.TXT");
     EXPECT_EQ((*face)[Control::Label1].text, "2 copied");
     EXPECT_EQ((*face)[Control::Label1].toolTip,
-              "2 records copied to " + TextOfPath((logs / "PICKED.txt").make_preferred()));
+              "2 records copied to " + Utf8OfPath((logs / "PICKED.txt").make_preferred()));
     expectPutBack();
 
     // The next dialog opens with no file preselected.
