@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 
 namespace {
@@ -77,8 +79,15 @@ QString DialogFileChooser::ask(QWidget* parent, const QString& preselected)
         dialog.setOptions(QFileDialog::DontResolveSymlinks | QFileDialog::HideNameFilterDetails);
         dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(QLatin1String(kLogFilterName),
                                                           QLatin1String(kLogFilterPattern)));
-        // Qt's own dialog, where the desktop has none, opens wide enough for its columns.
+        // Qt's own dialog, where the desktop has none, opens wide enough for its columns, and
+        // each column but the name's is as wide as what it shows.
         dialog.resize(780, 460);
+        if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            QHeaderView* header = view->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
         if (!start.isEmpty())
             dialog.selectFile(start);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
