@@ -163,6 +163,11 @@ int Run(const Options& options) {
             }
         }
         return 0;
+    } catch (const ReaderGone&) {
+        // The reader of standard output went away (`... | head`): end quietly, as cat and grep
+        // do. Where SIGPIPE exists it has ended the program before this.
+        if (bar) bar->Clear();
+        return kExitFailed;
     } catch (const Failure& failure) {
         if (bar) bar->Clear();
         ReportFailure(failure, lines, logName);

@@ -7,10 +7,34 @@
 #include "failure.h"
 #include "file_names.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace logpellmark {
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
+}  // namespace
+
+[[noreturn]] void ExtractWriter::FailWriting(int error) const {
+    if (!owned_) {
+        // A pipe closed at its other end: EPIPE where SIGPIPE is not taken; on Windows the
+        // system's own codes, which its C library only calls EINVAL.
+#ifdef _WIN32
+        const DWORD system = GetLastError();
+        if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE ||
+            system == ERROR_PIPE_NOT_CONNECTED) {
+            throw ReaderGone(name_);
+        }
+#endif
+        if (error == EPIPE) throw ReaderGone(name_);
+    }
+    throw FailureFromErrno(error, name_);
 }
 
 ExtractWriter::ExtractWriter(std::FILE* file, std::string name, bool owned)
@@ -55,7 +79,7 @@ void ExtractWriter::Flush() {
         const int error = errno != 0 ? errno : EIO;
         // What did reach the file stays there; what did not is dropped with the failure.
         pending_.clear();
-        throw FailureFromErrno(error, name_);
+        FailWriting(error);
     }
     pending_.clear();
 }
@@ -67,7 +91,7 @@ void ExtractWriter::WriteLine(std::string_view line) {
             // A line longer than the block goes out on its own, not copied.
             errno = 0;
             if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
-                throw FailureFromErrno(errno != 0 ? errno : EIO, name_);
+                FailWriting(errno != 0 ? errno : EIO);
             }
             pending_.push_back('\r');
             pending_.push_back('\n');
@@ -85,7 +109,7 @@ void ExtractWriter::Close() {
     file_ = nullptr;
     errno = 0;
     const int result = owned_ ? std::fclose(file) : std::fflush(file);
-    if (result != 0) throw FailureFromErrno(errno != 0 ? errno : EIO, name_);
+    if (result != 0) FailWriting(errno != 0 ? errno : EIO);
 }
 
 }  // namespace logpellmark

@@ -31,6 +31,9 @@ public:
 private:
     ExtractWriter(std::FILE* file, std::string name, bool owned);
     void Flush();
+    // Throws the failure for a write that failed with `error`: ReaderGone when the stream's
+    // reader has gone, else what the error code says.
+    [[noreturn]] void FailWriting(int error) const;
 
     std::FILE* file_;
     std::string name_;

@@ -50,6 +50,14 @@ private:
     long helpContext_;
 };
 
+// The extract was going to a stream whose reader has gone (a pipe closed at its other end, as
+// by `| head`): 75, which a program writing to a pipe may take as its cue to end quietly.
+class ReaderGone : public Failure {
+public:
+    explicit ReaderGone(const std::string& stream)
+        : Failure(ErrorNumber::PathFileAccessError, stream + ": its reader has gone") {}
+};
+
 // The failure for a C library error code met while working on `path` (opening, reading,
 // writing or closing): ENOENT gives 53 or 76, EACCES 70, ENOSPC 61, EIO 57, others 75.
 Failure FailureFromErrno(int errnoValue, const std::string& path);

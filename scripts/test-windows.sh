@@ -204,6 +204,24 @@ logBytes=${logBytes%x}
 golden_case mixed-layouts file -s 'DL1*' LOG
 golden_case mixed-layouts-start-day file -s 'DL1*,G4XYZ' -d 2023-07-21 -n Since LOG
 
+# A reader that goes away (`... -o - | head`): the Windows companion ends quietly, with status 1
+# (there is no SIGPIPE to end it by), where it used to report error 52 for standard output.
+pipeDir="$golden/reader-gone"
+mkdir -p "$pipeDir"
+# Far more than a pipe holds, so that writing must wait for a reader that is gone.
+for _ in $(seq 1 2000); do records $'\r\n'; done >"$pipeDir/day.txt"
+(cd "$pipeDir" &&
+    { code=0; wine "$windowsCli" -s '*' -o - day.txt 2>"$pipeDir.err" || code=$?
+      echo "$code" >"$pipeDir.status"; } | head -c 100 >/dev/null)
+status=$(cat "$pipeDir.status")
+if [ ! -s "$pipeDir.err" ] && [ "$status" = 1 ]; then
+    passed=$((passed + 1))
+    printf 'ok    %-22s exit %s, nothing said\n' reader-gone "$status"
+else
+    failed=$((failed + 1))
+    printf 'FAIL  %-22s exit %s: %s\n' reader-gone "$status" "$(head -n 2 "$pipeDir.err" | tr '\n' ' ')"
+fi
+
 echo "== The window under wine, in a private X server"
 # The server started above has no display; the window's tests start one of their own.
 wineserver -k >/dev/null 2>&1 || true

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "failure.h"
 #include "file_names.h"
 #include "test_files.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace logpellmark {
 namespace {
@@ -459,6 +464,28 @@ TEST_F(ExtractRunTest, AFailedWriteFailsTheRun) {
     // One small record stays in the write block until the end: the failure shows at the close.
     EXPECT_EQ(RunFailing(request), 61);
 }
+
+#ifndef _WIN32
+TEST_F(ExtractRunTest, AStreamWhoseReaderHasGoneFailsAsSuch) {
+    // With SIGPIPE ignored, as a caller may have it, a pipe closed at its other end fails the
+    // write with EPIPE: the run says that the reader has gone, not some access error.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::FILE* stream = fdopen(ends[1], "wb");
+    ASSERT_NE(stream, nullptr);
+    const std::string h = Header("45123.5000000000", "W1AW");
+    std::string log;
+    for (int i = 0; i < 5000; ++i) log += Lines({h, "!x"});
+    WriteFile(logPath(), log);
+    ExtractRequest request = Request("W1AW");
+    request.outputStream = stream;
+    EXPECT_THROW(Run(request), ReaderGone);
+    std::fclose(stream);
+    std::signal(SIGPIPE, previous);
+}
+#endif
 
 TEST(FailureFromErrno, GivesTheClassicNumbers) {
     testing::TempFolder folder;
