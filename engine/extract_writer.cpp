@@ -103,6 +103,20 @@ void ExtractWriter::WriteLine(std::string_view line) {
     pending_.push_back('\n');
 }
 
+void ExtractWriter::Write(std::string_view bytes) {
+    if (pending_.size() + bytes.size() > kBlockSize) {
+        Flush();
+        if (bytes.size() > kBlockSize) {
+            errno = 0;
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+                FailWriting(errno != 0 ? errno : EIO);
+            }
+            return;
+        }
+    }
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+}
+
 void ExtractWriter::Close() {
     std::FILE* file = file_;
     Flush();

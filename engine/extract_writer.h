@@ -24,6 +24,8 @@ public:
     ~ExtractWriter();
 
     void WriteLine(std::string_view line);
+    // Writes bytes as they are, with no line end added.
+    void Write(std::string_view bytes);
     // Writes out what is held and closes the file (or flushes the stream); throws Failure
     // when any of it fails.
     void Close();

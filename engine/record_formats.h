@@ -1,0 +1,29 @@
+// The output formats of an extract: their names, file extensions and writers.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "record_writer.h"
+
+namespace logpellmark {
+
+enum class OutputFormat { UiView, Tnc2, Csv, Gpx, Kml };
+
+// The format a name on the command line stands for ("uiview", "tnc2", "csv", "gpx", "kml");
+// none for any other name.
+std::optional<OutputFormat> OutputFormatOfName(std::string_view name) noexcept;
+
+// The extension an extract of the format is named with: ".txt", ".txt", ".csv", ".gpx", ".kml".
+std::string_view ExtensionOf(OutputFormat format) noexcept;
+
+struct FormatSettings {
+    // The log's clock less UTC, in minutes (+60 for a log written at UTC+01:00).
+    int utcOffsetMinutes = 0;
+};
+
+// The writer for the format; none for UiView, which the run writes itself.
+std::unique_ptr<RecordWriter> MakeRecordWriter(OutputFormat format, const FormatSettings& settings);
+
+}  // namespace logpellmark

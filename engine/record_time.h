@@ -1,0 +1,19 @@
+// The time a record was logged, read from its header, and how it is written in ISO 8601.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace logpellmark {
+
+// Seconds since 1970-01-01 00:00 on the log's own clock, rounded to the nearest second: from
+// the 16-character time stamp (day number and fraction) of the older layout, or from the date
+// and first time of the ISO layout. None when the stamp cannot be read as a time.
+std::optional<std::int64_t> LogClockSecondsOfHeader(std::string_view header) noexcept;
+
+// "YYYY-MM-DDTHH:MM:SSZ" for seconds since 1970-01-01 00:00 UTC.
+std::string IsoUtcTime(std::int64_t seconds);
+
+}  // namespace logpellmark

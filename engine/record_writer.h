@@ -1,0 +1,33 @@
+// How a chosen record reaches an output format other than the UI-View extract itself.
+#pragma once
+
+#include <string_view>
+
+#include "aprs_position.h"
+#include "extract_writer.h"
+
+namespace logpellmark {
+
+// One record the run chose, as it lies in the log (line ends left out).
+struct ChosenRecord {
+    std::string_view header;
+    std::string_view information;
+    // The station as StationOfHeader gives it: a view into `header`.
+    std::string_view station;
+    // The decoded report, when the writer (or an observer of the run) asked for one.
+    const AprsReport* report = nullptr;
+};
+
+// Writes chosen records in one format. The run creates the extract at the first chosen
+// record, hands each record to Add in log order, and calls Finish once after the last one
+// (never when nothing was chosen), then closes the extract. Failures are thrown as Failure.
+class RecordWriter {
+public:
+    virtual ~RecordWriter() = default;
+    // Whether Add needs `report` decoded.
+    virtual bool NeedsPositions() const = 0;
+    virtual void Add(const ChosenRecord& record, ExtractWriter& out) = 0;
+    virtual void Finish(ExtractWriter& out) = 0;
+};
+
+}  // namespace logpellmark
