@@ -12,6 +12,7 @@
 #include "failure.h"
 #include "failure_report.h"
 #include "file_names.h"
+#include "log_arguments.h"
 #include "log_text.h"
 #include "native_text.h"
 #include "station_patterns.h"
@@ -20,13 +21,23 @@ namespace logpellmark {
 
 namespace {
 
-constexpr const char* kFooter = R"(Examples:
+constexpr const char* kFooter = R"(Formats (-f): uiview (the default: the records as they are, after a start marker line),
+tnc2 (one STATION>DEST,PATH:INFO packet a line), csv (time, station, route, type, position,
+speed, course, altitude, symbol, comment), gpx (a track per station) and kml (a placemark per
+station with its track and its last position). Several logs are read in the order given, as
+one log continued; one extract is written.
+
+Examples:
   logpellmark-cli -s 'DL1ABC*,*-9' -d 2023-07-16 -n Rally ~/uiview/logs/Jul16.txt
       writes Rally.txt beside the log, with DL1ABC's stations and every -9 from 16 July on
   logpellmark-cli -s W1AW -o - day.txt | less
       shows W1AW's records on standard output
+  logpellmark-cli -s 'DL1ABC*' -f gpx -o trip.gpx logs/*.txt
+      draws DL1ABC's stations as tracks for a map, from a month of daily logs
+  logpellmark-cli -s '*' -x 'WIDE*,*-15' -d 2023-07-01 --until 2023-07-31 --stats -f csv -o july.csv logs/*.txt
+      every station of July but the excluded ones, as a table, with a summary per station
 
-Exit status: 0 when the log was read to its end (whether or not anything was copied),
+Exit status: 0 when the logs were read to their end (whether or not anything was copied),
 1 when the run failed, 2 for bad usage.
 )";
 
@@ -44,18 +55,33 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool EndsWithTxt(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string end = name.substr(name.size() - 4);
+// Whether the name ends in the extension, in any case.
+bool EndsWith(const std::string& name, std::string_view extension) {
+    if (name.size() < extension.size()) return false;
+    std::string end = name.substr(name.size() - extension.size());
     std::transform(end.begin(), end.end(), end.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return end == ".txt";
+    return end == extension;
+}
+
+// Minutes east of UTC in "+HH:MM" or "-HH:MM", at most 14 hours; none when it is not so written.
+std::optional<int> MinutesOfUtcOffset(const std::string& text) {
+    const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':' || !digit(1) ||
+        !digit(2) || !digit(4) || !digit(5)) {
+        return std::nullopt;
+    }
+    const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+    const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+    if (minutes > 59 || hours * 60 + minutes > 14 * 60) return std::nullopt;
+    return (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
 }
 
 // Why a -n value cannot name the extract; empty when it can.
-std::string NameFault(const std::string& name) {
+std::string NameFault(const std::string& name, std::string_view extension) {
     if (name.empty()) return "empty name";
-    const std::string stem = EndsWithTxt(name) ? name.substr(0, name.size() - 4) : name;
+    const std::string stem =
+        EndsWith(name, extension) ? name.substr(0, name.size() - extension.size()) : name;
 #ifdef _WIN32
     if (IsReservedDeviceName(stem)) return "reserved name";
 #endif
@@ -97,9 +123,13 @@ void WarnAboutOddPatterns(const std::string& search) {
 
 std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Options& options) {
     std::string since;
+    std::string until;
+    std::string format = "uiview";
+    std::string utcOffset = "+00:00";
     std::string name = "Select";
-    CLI::App app{"Extracts the records of chosen stations from a UI-View APRS log.\n"
-                 "The extract holds a start marker line and then the wanted records, unchanged.",
+    CLI::App app{"Extracts the records of chosen stations from UI-View APRS logs.\n"
+                 "The extract holds a start marker line and then the wanted records, unchanged;\n"
+                 "or, with -f, the same records as packets, a table or tracks for a map.",
                  kProgramName};
     // Options begin with "-" on every platform: "/logs/day.txt" is a log on Windows too.
     app.allow_windows_style_options(false);
@@ -110,12 +140,28 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
                                   "a wildcard")
                        ->required()
                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    auto* excludeOption = app.add_option("-x,--exclude", options.exclude,
+                                         "Stations never copied, patterns as for --search")
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* sinceOption = app.add_option("-d,--since", since,
                                        "Copy only records from this day on (YYYY-MM-DD)")
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    auto* untilOption = app.add_option("--until", until,
+                                       "Copy only records up to this day, itself included "
+                                       "(YYYY-MM-DD)")
+                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("-f,--format", format, "Write uiview, tnc2, csv, gpx or kml")
+        ->capture_default_str()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--utc-offset", utcOffset,
+                   "The log's clock less UTC, +HH:MM or -HH:MM, for the times of csv, gpx, kml "
+                   "and --stats")
+        ->capture_default_str()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* nameOption = app.add_option("-n,--name", name,
-                                      "Name of the new log, written as NAME.txt beside LOG "
-                                      "(a name ending in .txt is used as it is)")
+                                      "Name of the new file, written as NAME plus the format's "
+                                      "extension (.txt, .csv, .gpx, .kml) beside the first LOG "
+                                      "(a name ending in it is used as it is)")
                            ->capture_default_str()
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* output = app.add_option("-o,--output", options.output,
@@ -125,8 +171,13 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     app.add_flag("-q,--quiet", options.quiet, "No summary line");
     app.add_flag("--progress", options.progress,
                  "Show a progress bar on standard error (the default when that is a terminal "
-                 "and LOG is a file)");
-    auto* log = app.add_option("LOG", options.log, "The UI-View log to read; - is standard input");
+                 "and the logs are files)");
+    app.add_flag("--stats", options.stats,
+                 "After the run, a table per station copied: records, first and last time, "
+                 "positions decoded (on standard output, or standard error when the extract "
+                 "goes there)");
+    auto* log = app.add_option("LOG", options.logs,
+                               "The UI-View logs to read, in order; - is standard input");
     app.set_version_flag("--version", std::string(kProgramName) + " " + LOGPELLMARK_VERSION);
     app.footer(kFooter);
 
@@ -157,21 +208,58 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     }
     if (!app.remaining().empty()) return UsageError(UnplacedArgument(app.remaining().front()));
     if (log->count() == 0) return UsageError("missing LOG operand");
+    if (options.logs.size() > 1 &&
+        std::find(options.logs.begin(), options.logs.end(), "-") != options.logs.end()) {
+        return UsageError("standard input (-) can only be read as the only LOG");
+    }
+    options.logs = ExpandLogArguments(options.logs);
 
     options.search = UpperCase(LogBytesOfUtf8(options.search));
     if (options.search.empty()) return UsageError("option '--search' needs a station pattern");
-    if (sinceOption->count() > 0) {
-        try {
-            options.startDay = DayNumberOfIsoDate(since);
-        } catch (const Failure&) {
-            return UsageError("invalid date '" + since +
-                              "' for option '--since': a real day written YYYY-MM-DD is needed");
+    if (excludeOption->count() > 0) {
+        options.exclude = UpperCase(LogBytesOfUtf8(options.exclude));
+        if (options.exclude.empty()) {
+            return UsageError("option '--exclude' needs a station pattern");
         }
     }
-    if (const std::string fault = NameFault(name); !fault.empty()) {
+    const auto readDay = [&](const std::string& text, const char* option,
+                             std::optional<long>& day) -> std::optional<int> {
+        try {
+            day = DayNumberOfIsoDate(text);
+        } catch (const Failure&) {
+            return UsageError("invalid date '" + text + "' for option '--" + option +
+                              "': a real day written YYYY-MM-DD is needed");
+        }
+        return std::nullopt;
+    };
+    if (sinceOption->count() > 0) {
+        if (const auto status = readDay(since, "since", options.startDay)) return status;
+    }
+    if (untilOption->count() > 0) {
+        if (const auto status = readDay(until, "until", options.endDay)) return status;
+    }
+    if (options.startDay && options.endDay && *options.endDay < *options.startDay) {
+        return UsageError("the day of '--until' (" + until + ") is before that of '--since' (" +
+                          since + "): no record could be copied");
+    }
+    const auto chosenFormat = OutputFormatOfName(format);
+    if (!chosenFormat) {
+        return UsageError("invalid format '" + format +
+                          "' for option '--format': uiview, tnc2, csv, gpx or kml is needed");
+    }
+    options.format = *chosenFormat;
+    const auto offset = MinutesOfUtcOffset(utcOffset);
+    if (!offset) {
+        return UsageError("invalid offset '" + utcOffset +
+                          "' for option '--utc-offset': +HH:MM or -HH:MM, at most 14:00, is "
+                          "needed");
+    }
+    options.utcOffsetMinutes = *offset;
+    const std::string_view extension = ExtensionOf(options.format);
+    if (const std::string fault = NameFault(name, extension); !fault.empty()) {
         return UsageError("invalid name '" + name + "' for option '--name': " + fault);
     }
-    options.extractName = EndsWithTxt(name) ? name : name + ".txt";
+    options.extractName = EndsWith(name, extension) ? name : name + std::string(extension);
     if (output->count() > 0 && options.output.empty()) {
         return UsageError("option '--output' needs a path, or - for standard output");
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "record_formats.h"
+
 namespace logpellmark {
 
 inline constexpr int kExitFailed = 1;
@@ -13,12 +15,17 @@ inline constexpr int kExitUsage = 2;
 
 struct Options {
     std::string search;          // upper-cased, in the log's code page
+    std::string exclude;         // the same; empty when no station is excluded
     std::optional<long> startDay;
-    std::string extractName;     // the extract's file name beside the log, ".txt" included
+    std::optional<long> endDay;  // --until: the last day copied
+    OutputFormat format = OutputFormat::UiView;
+    int utcOffsetMinutes = 0;    // the log's clock less UTC
+    std::string extractName;     // the extract's file name beside the first log, extension included
     std::string output;          // -o: a path (UTF-8), "-" for standard output, empty when not given
-    std::string log;             // UTF-8; "-" for standard input
+    std::vector<std::string> logs;  // UTF-8, read in this order; "-" (standard input) only alone
     bool quiet = false;
     bool progress = false;
+    bool stats = false;
 };
 
 // Reads `arguments` (UTF-8, the program's name left out) into `options`. Gives an exit status

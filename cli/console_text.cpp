@@ -1,4 +1,4 @@
-// Writing to standard error, and what the terminal behind it is like.
+// Writing to standard error and standard output, and what the terminal behind them is like.
 #include "console_text.h"
 
 #include <cstdio>
@@ -22,22 +22,22 @@ namespace logpellmark {
 
 namespace {
 
-HANDLE ErrorConsole() {
-    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+HANDLE Console(DWORD standardHandle) {
+    HANDLE handle = GetStdHandle(standardHandle);
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
 }
 
-}  // namespace
+HANDLE ErrorConsole() { return Console(STD_ERROR_HANDLE); }
 
-void WriteError(std::string_view text, TextFrom from) {
-    HANDLE console = ErrorConsole();
+void WriteTo(DWORD standardHandle, std::FILE* stream, std::string_view text, TextFrom from) {
+    HANDLE console = Console(standardHandle);
     if (console == nullptr || text.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fwrite(text.data(), 1, text.size(), stream);
         return;
     }
     // The console shows characters, not bytes: each text is read in its own code page.
-    std::fflush(stderr);
+    std::fflush(stream);
     const UINT codePage = from == TextFrom::Log ? CP_ACP : CP_UTF8;
     const int size =
         MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -46,6 +46,16 @@ void WriteError(std::string_view text, TextFrom from) {
                         size);
     DWORD written = 0;
     WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+}  // namespace
+
+void WriteError(std::string_view text, TextFrom from) {
+    WriteTo(STD_ERROR_HANDLE, stderr, text, from);
+}
+
+void WriteOutput(std::string_view text, TextFrom from) {
+    WriteTo(STD_OUTPUT_HANDLE, stdout, text, from);
 }
 
 bool ErrorIsTerminal() { return ErrorConsole() != nullptr; }
@@ -61,6 +71,10 @@ std::optional<int> ErrorTerminalWidth() {
 
 void WriteError(std::string_view text, TextFrom) {
     std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void WriteOutput(std::string_view text, TextFrom) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }

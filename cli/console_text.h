@@ -1,4 +1,4 @@
-// Messages on standard error. The companion's own words and paths are UTF-8; lines of the log
+// Messages on standard error (and the table of --stats on standard output). The companion's own words and paths are UTF-8; lines of the log
 // are in its 8-bit code page. A Windows console is given each as its own characters; a file,
 // a pipe or a POSIX terminal gets the bytes.
 #pragma once
@@ -11,6 +11,7 @@ namespace logpellmark {
 enum class TextFrom { Companion, Log };
 
 void WriteError(std::string_view text, TextFrom from = TextFrom::Companion);
+void WriteOutput(std::string_view text, TextFrom from = TextFrom::Companion);
 
 // Whether standard error shows in a terminal (or a Windows console).
 bool ErrorIsTerminal();

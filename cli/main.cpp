@@ -1,11 +1,13 @@
-// logpellmark-cli: extracts the records of chosen stations from a UI-View log, from a terminal.
-// Exit status: 0 when the run reached the end of the log, 1 when it failed, 2 for bad usage.
+// logpellmark-cli: extracts the records of chosen stations from UI-View logs, from a terminal.
+// Exit status: 0 when the run reached the end of the logs, 1 when it failed, 2 for bad usage.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "console_text.h"
@@ -16,7 +18,9 @@
 #include "log_text.h"
 #include "native_text.h"
 #include "progress_bar.h"
+#include "record_formats.h"
 #include "station_patterns.h"
+#include "station_stats.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -28,7 +32,8 @@
 #include <windows.h>
 #ifdef __MINGW32__
 // The C runtime must not expand "*" in the arguments: a search pattern such as DL1* would
-// otherwise turn into the names of the files it happens to match.
+// otherwise turn into the names of the files it happens to match. The LOG arguments are
+// expanded by the program itself.
 extern "C" {
 int _dowildcard = 0;
 }
@@ -63,20 +68,26 @@ std::filesystem::path StandardInputPath() {
 #endif
 }
 
-// What can be known to fail before the log is read: a folder given for the extract that is
-// not there, and an extract that would be the log itself. Throws Failure. (The log's own
+// What can be known to fail before the logs are read: a folder given for the extract that is
+// not there, and an extract that would be one of the logs. Throws Failure. (The first log's
 // folder, where the extract goes by default, is the log's to report.)
-void CheckExtractPlace(const ExtractRequest& request, const std::string& logName,
+void CheckExtractPlace(const ExtractRequest& request, const std::vector<std::string>& logNames,
                        bool outputGiven) {
+    const std::size_t logs = 1 + request.furtherLogs.size();
+    const auto logPath = [&](std::size_t i) -> const std::filesystem::path& {
+        return i == 0 ? request.logPath : request.furtherLogs[i - 1];
+    };
     if (request.outputStream != nullptr) {
-        const bool onLog = request.logStream != nullptr
-                               ? SameFile(request.outputStream, request.logStream)
-                               : SameFile(request.outputStream, request.logPath);
-        if (onLog) {
-            throw Failure(ErrorNumber::PathFileAccessError,
-                          "standard output is the log being read: " +
-                              (request.logStream != nullptr ? std::string("standard input")
-                                                            : logName));
+        for (std::size_t i = 0; i < logs; ++i) {
+            const bool onLog = i == 0 && request.logStream != nullptr
+                                   ? SameFile(request.outputStream, request.logStream)
+                                   : SameFile(request.outputStream, logPath(i));
+            if (onLog) {
+                throw Failure(ErrorNumber::PathFileAccessError,
+                              "standard output is the log being read: " +
+                                  (request.logStream != nullptr ? std::string("standard input")
+                                                                : logNames[i]));
+            }
         }
         return;
     }
@@ -86,30 +97,57 @@ void CheckExtractPlace(const ExtractRequest& request, const std::string& logName
     if (outputGiven && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
         throw Failure(ErrorNumber::PathNotFound, Utf8OfPath(path));
     }
-    if (SameFile(path, request.logPath)) {
-        throw Failure(ErrorNumber::PathFileAccessError,
-                      Utf8OfPath(path) + " is the log being read; choose another name");
+    for (std::size_t i = 0; i < logs; ++i) {
+        if (SameFile(path, logPath(i))) {
+            throw Failure(ErrorNumber::PathFileAccessError,
+                          Utf8OfPath(path) + " is the log being read; choose another name");
+        }
     }
+}
+
+// The run's closing line on standard error.
+std::string Summary(const ExtractResult& result, bool decoded) {
+    if (result.recordsCopied == 0) return "No record matched; no file was written.\n";
+    const std::string where = result.extractPath == "-" ? std::string("standard output")
+                                                         : Utf8OfPath(result.extractPath);
+    std::string text = "Copied " + std::to_string(result.recordsCopied) +
+                       (result.recordsCopied == 1 ? " record" : " records") + " to " + where;
+    if (decoded) {
+        text += " (" + std::to_string(result.positions) +
+                (result.positions == 1 ? " position" : " positions");
+        if (result.undecodable > 0) {
+            text += "; " + std::to_string(result.undecodable) +
+                    (result.undecodable == 1 ? " report" : " reports") +
+                    " without a position that could be read";
+        }
+        text += ")";
+    }
+    return text + "\n";
 }
 
 int Run(const Options& options) {
     ExtractRequest request;
     request.patterns = SplitSearchString(options.search);
+    if (!options.exclude.empty()) request.exclusions = SplitSearchString(options.exclude);
     CurrentLines lines;
     request.currentLines = &lines;
 
-    const bool fromStandardInput = options.log == "-";
-    const std::string logName = fromStandardInput ? "(standard input)" : options.log;
+    const bool fromStandardInput = options.logs.front() == "-";
+    std::vector<std::string> logNames = options.logs;
     std::filesystem::path logFolder;
     if (fromStandardInput) {
 #ifdef _WIN32
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
+        logNames.front() = "(standard input)";
         request.logStream = stdin;
         request.logPath = StandardInputPath();
     } else {
-        request.logPath = PathOfUtf8(options.log);
+        request.logPath = PathOfUtf8(options.logs.front());
         logFolder = request.logPath.parent_path();
+        for (std::size_t i = 1; i < options.logs.size(); ++i) {
+            request.furtherLogs.push_back(PathOfUtf8(options.logs[i]));
+        }
     }
 
     if (options.output == "-") {
@@ -120,24 +158,46 @@ int Run(const Options& options) {
     } else if (!options.output.empty()) {
         request.outputPath = PathOfUtf8(options.output);
     } else {
-        // Beside the log; the current folder when the log is standard input.
+        // Beside the first log; the current folder when the log is standard input.
         request.outputPath = logFolder / PathOfUtf8(options.extractName);
     }
     if (options.startDay) {
         request.startDay = options.startDay;
         request.startDaySwitch = [] { return true; };
     }
+    request.endDay = options.endDay;
+
+    const std::unique_ptr<RecordWriter> writer =
+        MakeRecordWriter(options.format, FormatSettings{options.utcOffsetMinutes});
+    request.recordWriter = writer.get();
+    std::optional<StationStats> stats;
+    if (options.stats) {
+        stats.emplace(options.utcOffsetMinutes);
+        request.recordChosen = [&](const ChosenRecord& record) { stats->Add(record); };
+    }
+    const bool decoded = options.stats || (writer != nullptr && writer->NeedsPositions());
 
     ExtractProgress progress;
     std::optional<ProgressBar> bar;
     std::function<void()> yieldHook;
     std::optional<std::uintmax_t> total;
     bool showProgress = options.progress;
-    std::error_code error;
-    if (!fromStandardInput && std::filesystem::is_regular_file(request.logPath, error)) {
-        total = std::filesystem::file_size(request.logPath, error);
-        if (error) total.reset();
-        if (ErrorIsTerminal() && !options.quiet) showProgress = true;
+    if (!fromStandardInput) {
+        // The bar's end is the logs' sizes together, when every one of them can be told.
+        total = 0;
+        for (const std::string& name : options.logs) {
+            std::error_code error;
+            const std::filesystem::path path = PathOfUtf8(name);
+            const auto size = std::filesystem::is_regular_file(path, error)
+                                  ? std::filesystem::file_size(path, error)
+                                  : static_cast<std::uintmax_t>(-1);
+            if (error || size == static_cast<std::uintmax_t>(-1)) {
+                total.reset();
+                break;
+            }
+            *total += size;
+        }
+        if (total && ErrorIsTerminal() && !options.quiet) showProgress = true;
     }
     if (showProgress) {
         request.progress = &progress;
@@ -147,21 +207,18 @@ int Run(const Options& options) {
     }
 
     try {
-        CheckExtractPlace(request, logName, !options.output.empty());
+        CheckExtractPlace(request, logNames, !options.output.empty());
         const ExtractResult result = RunExtract(request, yieldHook);
         if (bar) bar->Clear();
-        if (!options.quiet) {
-            if (result.recordsCopied == 0) {
-                WriteError("No record matched; no file was written.\n");
+        if (stats) {
+            // The table stays out of an extract written to standard output.
+            if (request.outputStream == stdout) {
+                WriteError(stats->Table(), TextFrom::Log);
             } else {
-                const std::string where = result.extractPath == "-"
-                                              ? std::string("standard output")
-                                              : Utf8OfPath(result.extractPath);
-                WriteError("Copied " + std::to_string(result.recordsCopied) +
-                           (result.recordsCopied == 1 ? " record" : " records") + " to " + where +
-                           "\n");
+                WriteOutput(stats->Table(), TextFrom::Log);
             }
         }
+        if (!options.quiet) WriteError(Summary(result, decoded));
         return 0;
     } catch (const ReaderGone&) {
         // The reader of standard output went away (`... | head`): end quietly, as cat and grep
@@ -170,6 +227,11 @@ int Run(const Options& options) {
         return kExitFailed;
     } catch (const Failure& failure) {
         if (bar) bar->Clear();
+        // The log the failure happened in, as it was named.
+        std::string logName = logNames.front();
+        for (std::size_t i = 1; i < options.logs.size(); ++i) {
+            if (lines.log == request.furtherLogs[i - 1]) logName = logNames[i];
+        }
         ReportFailure(failure, lines, logName);
         return kExitFailed;
     }

@@ -1,9 +1,10 @@
-// The extract run: frames the log into records, picks the wanted ones and copies them,
+// The extract run: frames the logs into records, picks the wanted ones and copies them,
 // creating the extract at the first copy.
 #include "extract_run.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 #include "extract_writer.h"
 #include "failure.h"
 #include "file_names.h"
+#include "header_route.h"
 #include "line_reader.h"
 #include "log_record.h"
 #include "report_line.h"
@@ -38,15 +40,29 @@ struct HeldLine {
     std::size_t length = 0;
 };
 
+// Yes when `path` is the first log or one of the further logs.
+bool IsOneOfTheLogs(const ExtractRequest& request, const std::filesystem::path& path) {
+    if (SameFile(path, request.logPath)) return true;
+    return std::any_of(request.furtherLogs.begin(), request.furtherLogs.end(),
+                       [&](const std::filesystem::path& log) { return SameFile(path, log); });
+}
+
 // Opens the extract at the first copy. Refuses a name that is not a bare file name, and an
-// extract that would be the log itself, before anything is opened for writing.
+// extract that would be one of the logs, before anything is opened for writing.
 ExtractWriter OpenExtract(const ExtractRequest& request, std::FILE* log,
+                          const std::filesystem::path& logPath,
                           std::filesystem::path& extractPath) {
     if (request.outputStream != nullptr) {
-        // Standard output appended to the log would grow the log while it is read.
-        if (SameFile(request.outputStream, log)) {
+        // Standard output appended to a log would grow the log while it is read.
+        const bool onALog =
+            SameFile(request.outputStream, log) ||
+            std::any_of(request.furtherLogs.begin(), request.furtherLogs.end(),
+                        [&](const std::filesystem::path& other) {
+                            return SameFile(request.outputStream, other);
+                        });
+        if (onALog) {
             throw Failure(ErrorNumber::PathFileAccessError,
-                          "standard output is the log being read: " + request.logPath.string());
+                          "standard output is the log being read: " + logPath.string());
         }
         extractPath = "-";
         return ExtractWriter::OnStream(request.outputStream, "standard output");
@@ -60,7 +76,7 @@ ExtractWriter OpenExtract(const ExtractRequest& request, std::FILE* log,
         }
         extractPath = request.outputFolder / (name + ".txt");
     }
-    if (SameFile(extractPath, request.logPath)) {
+    if (IsOneOfTheLogs(request, extractPath)) {
         throw Failure(ErrorNumber::PathFileAccessError,
                       extractPath.string() + " is the log being read; choose another name");
     }
@@ -76,22 +92,45 @@ OwnedFile OpenLog(const std::filesystem::path& path) {
     return OwnedFile(file);
 }
 
-}  // namespace
+// What a run keeps from one log to the next.
+struct RunState {
+    explicit RunState(const ExtractRequest& request)
+        : matcher(request.patterns),
+          excluded(request.exclusions),
+          excludes(!request.exclusions.empty()),
+          startDay(static_cast<double>(request.startDay.value_or(0))),
+          dayAfterEnd(request.endDay ? static_cast<double>(*request.endDay) + 1
+                                     : std::numeric_limits<double>::infinity()),
+          writer(request.recordWriter),
+          decodes((writer != nullptr && writer->NeedsPositions()) ||
+                  static_cast<bool>(request.recordChosen)) {}
 
-ExtractResult RunExtract(const ExtractRequest& request, const std::function<void()>& yieldHook) {
-    OwnedFile ownedLog;
-    std::FILE* log = request.logStream;
-    if (log == nullptr) {
-        ownedLog = OpenLog(request.logPath);
-        log = ownedLog.get();
-    }
-    LineReader reader(log, request.logPath.string(), LineReader::kDefaultBlockSize,
-                      kNotHeaderWord);
-    static_assert(LineReader::kReadAhead >= kHeaderReadAhead);
-    const StationMatcher matcher(request.patterns);
+    const StationMatcher matcher;
+    const StationMatcher excluded;
+    const bool excludes;
+    const double startDay;
+    const double dayAfterEnd;
+    RecordWriter* const writer;
+    const bool decodes;
     std::unique_ptr<ExtractWriter> extract;
     ExtractResult result;
-    const double startDay = static_cast<double>(request.startDay.value_or(0));
+    // Bytes of the logs read before the current one.
+    std::uint64_t bytesBefore = 0;
+};
+
+// Reads one of the run's logs to its end (or to a stop), copying the records chosen.
+void ReadLog(const ExtractRequest& request, const std::function<void()>& yieldHook,
+             const std::filesystem::path& logPath, std::FILE* stream, RunState& run) {
+    OwnedFile ownedLog;
+    std::FILE* log = stream;
+    if (log == nullptr) {
+        ownedLog = OpenLog(logPath);
+        log = ownedLog.get();
+    }
+    LineReader reader(log, logPath.string(), LineReader::kDefaultBlockSize, kNotHeaderWord);
+    static_assert(LineReader::kReadAhead >= kHeaderReadAhead);
+    const StationMatcher& matcher = run.matcher;
+    ExtractResult& result = run.result;
 
     // Leaves a line read for the caller. With no room for a copy of a long line, its start is
     // what a report shows.
@@ -140,7 +179,7 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
 
     const auto reportProgress = [&](std::size_t nextLine) {
         if (request.progress == nullptr) return;
-        request.progress->bytesRead = reader.BytesBefore(nextLine);
+        request.progress->bytesRead = run.bytesBefore + reader.BytesBefore(nextLine);
         request.progress->recordsCopied = result.recordsCopied;
     };
     // The yield happens before the first header search and after every record that reaches
@@ -152,17 +191,40 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         if (yieldHook) yieldHook();
         return request.stopRequested && request.stopRequested();
     };
-    const auto copyRecord = [&](std::string_view header, std::string_view information) {
-        if (!extract) {
-            extract =
-                std::make_unique<ExtractWriter>(OpenExtract(request, log, result.extractPath));
-            std::string marker(header.substr(0, kStampLength));
-            marker += kStartWord;
-            extract->WriteLine(marker);
+    const auto copyRecord = [&](std::string_view header, std::string_view information,
+                                std::string_view stationName) {
+        if (!run.extract) {
+            run.extract = std::make_unique<ExtractWriter>(
+                OpenExtract(request, log, logPath, result.extractPath));
+            if (run.writer == nullptr) {
+                std::string marker(header.substr(0, kStampLength));
+                marker += kStartWord;
+                run.extract->WriteLine(marker);
+            }
         }
-        extract->WriteLine(header);
-        extract->WriteLine(information);
+        if (run.writer == nullptr && !request.recordChosen) {
+            run.extract->WriteLine(header);
+            run.extract->WriteLine(information);
+            ++result.recordsCopied;
+            return;
+        }
+        ChosenRecord chosen{header, information, stationName};
+        AprsReport report;
+        if (run.decodes) {
+            report = DecodeAprsReport(RouteOfHeader(header, chosen.station).destination,
+                                      information);
+            chosen.report = &report;
+            if (report.kind == AprsReport::Kind::Position) ++result.positions;
+            if (report.kind == AprsReport::Kind::Undecodable) ++result.undecodable;
+        }
+        if (run.writer != nullptr) {
+            run.writer->Add(chosen, *run.extract);
+        } else {
+            run.extract->WriteLine(header);
+            run.extract->WriteLine(information);
+        }
         ++result.recordsCopied;
+        if (request.recordChosen) request.recordChosen(chosen);
     };
 
     std::size_t next = 0;  // where the next line starts in the reader's data
@@ -275,10 +337,16 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
                 yieldDue = yields;
                 // A later pattern that matches meets the same date test: one match decides.
                 const std::string_view header(data + currentHeader.start, currentHeader.length);
-                if (!matcher.MatchesAny({header.data() + station.start, station.length})) continue;
+                const std::string_view name(header.data() + station.start, station.length);
+                if (!matcher.MatchesAny(name)) continue;
+                if (run.excludes && run.excluded.MatchesAny(name)) continue;
                 const bool filterOn = request.startDaySwitch && request.startDaySwitch();
-                if (filterOn && DayNumberOfHeader(header) < startDay) continue;
-                copyRecord(header, {data + start, length});
+                if (filterOn || request.endDay) {
+                    const double day = DayNumberOfHeader(header);
+                    if (filterOn && day < run.startDay) continue;
+                    if (day >= run.dayAfterEnd) continue;
+                }
+                copyRecord(header, {data + start, length}, name);
             }
             if (result.stopped) break;
             linesBefore += found.count;
@@ -288,7 +356,6 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
         finishSkipped();
         finished = true;
         reportProgress(next);
-        if (extract) extract->Close();
     } catch (const std::bad_alloc&) {
         const bool wasSkipping = skipping;
         finishSkipped();
@@ -309,7 +376,33 @@ ExtractResult RunExtract(const ExtractRequest& request, const std::function<void
     }
     handOverBoth();
     leaveLineNumber(false);
-    return result;
+    run.bytesBefore += reader.BytesBefore(reader.End());
+}
+
+}  // namespace
+
+ExtractResult RunExtract(const ExtractRequest& request, const std::function<void()>& yieldHook) {
+    RunState run(request);
+    try {
+        const std::size_t logs = 1 + request.furtherLogs.size();
+        for (std::size_t i = 0; i < logs && !run.result.stopped; ++i) {
+            const std::filesystem::path& logPath =
+                i == 0 ? request.logPath : request.furtherLogs[i - 1];
+            if (request.currentLines != nullptr) {
+                // A log that cannot be opened has no lines of its own to show.
+                if (i > 0) *request.currentLines = CurrentLines{};
+                request.currentLines->log = logPath;
+            }
+            ReadLog(request, yieldHook, logPath, i == 0 ? request.logStream : nullptr, run);
+        }
+        if (run.extract) {
+            if (run.writer != nullptr) run.writer->Finish(*run.extract);
+            run.extract->Close();
+        }
+    } catch (const std::bad_alloc&) {
+        throw Failure(ErrorNumber::OutOfMemory);
+    }
+    return run.result;
 }
 
 }  // namespace logpellmark

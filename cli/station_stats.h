@@ -1,0 +1,42 @@
+// The table --stats prints after a run: for each station copied, its records, the first and
+// last time it was heard, and the positions read from its reports.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "record_writer.h"
+
+namespace logpellmark {
+
+class StationStats {
+public:
+    // `utcOffsetMinutes`: the log's clock less UTC, for the times shown.
+    explicit StationStats(int utcOffsetMinutes) : utcOffsetMinutes_(utcOffsetMinutes) {}
+
+    // Counts a record copied; its report must be decoded.
+    void Add(const ChosenRecord& record);
+
+    // The table: a heading, a line per station in the order they were first copied, and a
+    // total; times in ISO 8601 UTC, "-" where none could be read. Station names are in the
+    // log's character set; everything else is ASCII.
+    std::string Table() const;
+
+private:
+    struct Station {
+        std::string name;
+        std::uint64_t records = 0;
+        std::uint64_t positions = 0;
+        std::optional<std::int64_t> first;
+        std::optional<std::int64_t> last;
+    };
+    int utcOffsetMinutes_;
+    std::vector<Station> stations_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+}  // namespace logpellmark
