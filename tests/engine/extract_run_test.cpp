@@ -90,6 +90,92 @@ TEST_F(ExtractRunTest, CopiesWantedRecordsUnchangedAfterAStartMarker) {
     EXPECT_FALSE(result.stopped);
 }
 
+// A writer of another format gets the chosen records in log order, decoded, and is finished
+// once after the last of several logs; the records of each log stay within it.
+TEST_F(ExtractRunTest, HandsChosenRecordsToAWriterAcrossSeveralLogs) {
+    struct Writer : RecordWriter {
+        bool NeedsPositions() const override { return true; }
+        void Add(const ChosenRecord& record, ExtractWriter& out) override {
+            seen += std::string(record.station) + " " + record.information.substr(0, 1) + " " +
+                    (record.report == nullptr ? "?"
+                     : record.report->kind == AprsReport::Kind::Position ? "position"
+                                                                          : "none") +
+                    "\n";
+            out.Write(record.station);
+            out.Write(";");
+        }
+        void Finish(ExtractWriter& out) override {
+            ++finished;
+            out.Write("end");
+        }
+        std::string seen;
+        int finished = 0;
+    };
+    const std::string h1 = Header("45123.5000000000", "DL1ABC-9*");
+    const std::string h2 = Header("45124.5000000000", "DL1ABC");
+    const std::string h3 = Header("45125.5000000000", "DL1XYZ");
+    WriteFile(logPath(), Lines({h1, "!4903.50N/07201.75W-", h2}));
+    WriteFile(folder_ / "second.txt", Lines({"!4903.50N/07201.75W-", h3, "$GPRMC,bad"}));
+    ExtractRequest request = Request("DL1*");
+    request.furtherLogs = {folder_ / "second.txt"};
+    Writer writer;
+    request.recordWriter = &writer;
+    std::vector<std::string> told;
+    request.recordChosen = [&](const ChosenRecord& record) {
+        told.emplace_back(record.station);
+        EXPECT_NE(record.report, nullptr);
+    };
+    const ExtractResult result = Run(request);
+    // h2 ends the first log: the first line of the second log is not its report.
+    EXPECT_EQ(writer.seen, "DL1ABC-9 ! position\nDL1XYZ $ none\n");
+    EXPECT_EQ(writer.finished, 1);
+    EXPECT_EQ(told, (std::vector<std::string>{"DL1ABC-9", "DL1XYZ"}));
+    EXPECT_EQ(ReadFile(extractPath()), "DL1ABC-9;DL1XYZ;end");
+    EXPECT_EQ(result.recordsCopied, 2u);
+    EXPECT_EQ(result.positions, 1u);
+    EXPECT_EQ(result.undecodable, 1u);
+    EXPECT_EQ(lines_.log, folder_ / "second.txt");
+    EXPECT_EQ(lines_.lineNumber, 3u);
+
+    // Nothing chosen: no file, and the writer is not finished.
+    writer = Writer();
+    std::filesystem::remove(extractPath());
+    request.patterns = SplitSearchString("NOBODY");
+    Run(request);
+    EXPECT_EQ(writer.finished, 0);
+    EXPECT_FALSE(std::filesystem::exists(extractPath()));
+}
+
+TEST_F(ExtractRunTest, ExclusionsAndTheEndDayLeaveRecordsOut) {
+    const std::string h1 = Header("45123.5000000000", "DL1ABC-9");
+    const std::string h2 = Header("45124.9999999999", "DL1ABC");
+    const std::string h3 = Header("45125.0000000000", "DL1XYZ");
+    WriteFile(logPath(), Lines({h1, "!a", h2, "!b", h3, "!c"}));
+    const struct {
+        const char* name;
+        const char* exclusions;
+        std::optional<long> endDay;
+        std::string extract;
+    } cases[] = {
+        {"excluded by name", "DL1ABC", std::nullopt,
+         "45123.5000000000" + kMarkerTail + Lines({h1, "!a", h3, "!c"})},
+        {"excluded by wildcard", "*-9,DL1X*", std::nullopt,
+         "45124.9999999999" + kMarkerTail + Lines({h2, "!b"})},
+        // The end day is kept whole, to its last moment.
+        {"end day", "", 45124, "45123.5000000000" + kMarkerTail + Lines({h1, "!a", h2, "!b"})},
+        {"both", "*-9", 45124, "45124.9999999999" + kMarkerTail + Lines({h2, "!b"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(extractPath());
+        ExtractRequest request = Request("DL1*");
+        if (*c.exclusions != '\0') request.exclusions = SplitSearchString(c.exclusions);
+        request.endDay = c.endDay;
+        Run(request);
+        EXPECT_EQ(ReadFile(extractPath()), c.extract);
+    }
+}
+
 TEST_F(ExtractRunTest, FramesRecordsAsTheLogFormatSays) {
     const std::string a = Header("45123.1000000000", "W1AW");
     const std::string b = Header("45123.2000000000", "W1AW");
