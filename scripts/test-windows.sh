@@ -95,7 +95,9 @@ records() {
     printf "%s$end'old mic-e$end" "$h4"
 }
 
-# Each case: a name, how the log is given (file, stdin, windows-path, root-path: the same
+# Each case: a name, how the log is given (file, stdin, glob: a second log logs/day2.txt
+# holding $secondLogBytes beside it, a wildcard in an argument expanded by the shell on Linux
+# and by the companion on Windows, windows-path, root-path: the same
 # absolute path beginning with "/" on both sides, which is the current drive's root on
 # Windows, or unicode-folder: in the folder $unicodeFolder, whose name is not plain ASCII),
 # then the arguments;
@@ -124,7 +126,21 @@ golden_case() {
         else
             log=logs/day.txt
         fi
-        for arg in "$@"; do args+=("${arg//LOG/$log}"); done
+        if [ "$how" = glob ]; then
+            # A second log beside the first, for a wildcard to find.
+            printf '%s' "$secondLogBytes" >"$dir/logs/day2.txt"
+        fi
+        for arg in "$@"; do
+            arg=${arg//LOG/$log}
+            if [ "$how" = glob ] && [ "$side" = linux ] && [[ $arg == *'*'* ]]; then
+                # On Linux the shell expands a wildcard; on Windows the companion does.
+                local found
+                mapfile -t found < <(cd "$dir" && compgen -G "$arg" | LC_ALL=C sort)
+                args+=("${found[@]}")
+            else
+                args+=("$arg")
+            fi
+        done
         local program=("$linuxCli")
         [ "$side" = windows ] && program=(wine "$windowsCli")
         local input=/dev/null
@@ -203,6 +219,27 @@ logBytes=$(records $'\r\n'
 logBytes=${logBytes%x}
 golden_case mixed-layouts file -s 'DL1*' LOG
 golden_case mixed-layouts-start-day file -s 'DL1*,G4XYZ' -d 2023-07-21 -n Since LOG
+
+# The other formats, several logs, exclusions and an end day, on logs with positions of each
+# kind, times in both layouts and a Latin-1 comment.
+logBytes=$(printf '%b\r\n' \
+        "$(header 45123.5000000000 'DL1ABC-9*' 'APU25N,WIDE2-2 <UI R Len=32>:')" \
+        '!4903.50N/07201.75W>088/036 M\xFCnchen /A=001234' \
+        "$(header 45123.7500000000 G4XYZ 'S32U6T,WIDE1-1 <UI Len=20>:')" \
+        '`(_fn"Oj/]' \
+        '2023-07-17 06:00:00 06:00:00R DL1XYZ>APRS,WIDE2-1 <UI Len=40>:' \
+        '$GPRMC,060000,A,4903.500,N,07201.750,W,036.0,088.0,170723,,*01' \
+        "$(header 45124.2500000000 DL1ABC 'APRS <UI Len=12>:')" \
+        '_10090556c220s004g005t077'
+    echo x)
+logBytes=${logBytes%x}
+secondLogBytes=$(records $'\r\n'; echo x)
+secondLogBytes=${secondLogBytes%x}
+for format in tnc2 csv gpx kml; do
+    golden_case "format-$format" file -s '*' -f "$format" --stats --utc-offset +02:00 LOG
+done
+golden_case several-logs-glob glob -s 'DL1*,G4XYZ' -x '*-9' --until 2023-07-18 -n Both 'logs/day*.txt'
+golden_case several-logs-gpx glob -s '*' -f gpx -o - LOG logs/day2.txt
 
 # A reader that goes away (`... -o - | head`): the Windows companion ends quietly, with status 1
 # (there is no SIGPIPE to end it by), where it used to report error 52 for standard output.
