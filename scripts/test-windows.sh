@@ -149,6 +149,11 @@ golden_case() {
         (cd "$dir" && "${program[@]}" "${args[@]}" <"$input" >"$dir.out" 2>"$dir.err.raw") ||
             status=$?
         echo "$status" >"$dir.status"
+        # Text on standard output (the table of --stats) ends its lines in CR LF on Windows.
+        if [ -n "${textOut:-}" ]; then
+            tr -d '\r' <"$dir.out" >"$dir.out.text"
+            mv "$dir.out.text" "$dir.out"
+        fi
         # Messages end their lines in CR LF on Windows, and paths there use "\"; each side's
         # own folder is named alike.
         tr -d '\r' <"$dir.err.raw" | tr '\\' / | sed "s|$dir/|FOLDER/|g" >"$dir.err"
@@ -236,7 +241,7 @@ logBytes=${logBytes%x}
 secondLogBytes=$(records $'\r\n'; echo x)
 secondLogBytes=${secondLogBytes%x}
 for format in tnc2 csv gpx kml; do
-    golden_case "format-$format" file -s '*' -f "$format" --stats --utc-offset +02:00 LOG
+    textOut=1 golden_case "format-$format" file -s '*' -f "$format" --stats --utc-offset +02:00 LOG
 done
 golden_case several-logs-glob glob -s 'DL1*,G4XYZ' -x '*-9' --until 2023-07-18 -n Both 'logs/day*.txt'
 golden_case several-logs-gpx glob -s '*' -f gpx -o - LOG logs/day2.txt
