@@ -502,7 +502,7 @@ TEST_F(CliTest, FormatsWriteTheChosenRecordsTheirOwnWay) {
     // goes to standard output.
     outcome = Run({"-s", "DL1ABC*,G4XYZ", "--stats", "-q", "-n", "Stats", "day.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out,
+    EXPECT_EQ(MessageLines(outcome.out),
               "station    records  first                 last                   positions\n"
               "DL1ABC-9         2  2023-07-16T12:00:00Z  2023-07-16T18:00:00Z           1\n"
               "G4XYZ            1  2023-07-17T06:00:00Z  2023-07-17T06:00:00Z           0\n"
