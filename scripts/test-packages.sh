@@ -183,9 +183,9 @@ completion() {
         COMP_LINE="logpellmark-cli --s"; COMP_POINT=${#COMP_LINE}
         _logpellmark_cli logpellmark-cli --s logpellmark-cli
         printf "%s\n" "${COMPREPLY[@]}"' | sort | xargs)
-    same "--search --since" "$offered"
+    same "--search --since --stats" "$offered"
 }
-check "bash completes logpellmark-cli --s to --search and --since" completion
+check "bash completes logpellmark-cli --s to --search, --since and --stats" completion
 desktop_window() {
     local entry=/usr/share/applications/$appId.desktop command icon
     command=$(sed -n 's/^Exec=//p' "$entry")
