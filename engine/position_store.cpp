@@ -15,8 +15,8 @@ PositionStore::Station& PositionStore::StationOf(std::string_view call) {
     }
     auto found = indexOfCall_.find(call);
     if (found == indexOfCall_.end()) {
-        found = indexOfCall_.emplace(std::string(call), static_cast<std::uint32_t>(stations_.size()))
-                    .first;
+        const auto index = static_cast<std::uint32_t>(stations_.size());
+        found = indexOfCall_.emplace(std::string(call), index).first;
         // The map's nodes stay where they are, so the station may point at its key.
         stations_.push_back(Station{&found->first});
     }

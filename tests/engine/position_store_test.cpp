@@ -46,11 +46,11 @@ TEST(PositionStore, KeepsEachStationsPositionsInOrderAcrossChunks) {
             i % 2 == 0 ? std::optional<double>(i) : std::nullopt;
         const std::optional<std::int64_t> time =
             i % 3 == 0 ? std::nullopt : std::optional<std::int64_t>(i * 60);
-        ASSERT_TRUE(store.Add(calls[station], latitude, -179.0 + i * 0.01, altitude, time));
+        const double longitude = -179.0 + i * 0.01;
+        ASSERT_TRUE(store.Add(calls[station], latitude, longitude, altitude, time));
         expected[station].push_back({static_cast<std::int32_t>(std::lround(latitude * 1e6)),
-                                     static_cast<std::int32_t>(std::lround((-179.0 + i * 0.01) * 1e6)),
-                                     altitude.has_value(),
-                                     time ? *time : PositionStore::kNoTime});
+                                     static_cast<std::int32_t>(std::lround(longitude * 1e6)),
+                                     altitude.has_value(), time ? *time : PositionStore::kNoTime});
     }
     const auto& stations = store.Stations();
     ASSERT_EQ(stations.size(), 3u);

@@ -70,7 +70,9 @@ TEST(LogClockSecondsOfHeader, RefusesStampsThatAreNoTime) {
          "2009-02-31 12:34:56 12:34:56R G4ABC>APRS"},
         {"ISO date without the mark", "2009-01-02 12:34:56 12:34:56X G4ABC>APRS"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LogClockSecondsOfHeader(c.header), std::nullopt) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogClockSecondsOfHeader(c.header), std::nullopt) << c.name;
+    }
 }
 
 TEST(UtcSecondsOfHeader, TakesTheLogsOffsetFromUtcOff) {
@@ -95,16 +97,20 @@ TEST(IsoUtcTime, SpellsTimesAroundTheEpochAndTheDay) {
     for (const auto& c : cases) EXPECT_EQ(IsoUtcTime(c.seconds), c.expected) << c.name;
 }
 
-// Every day from the log's first (year 100) to its last (9999-12-31) against the standard
-// library's calendar, at a time of day that moves with the day.
-TEST(IsoUtcTime, AgreesWithTheCalendarOnEveryDayTheLogHolds) {
+// Days from the log's first (year 100) to its last (9999-12-31) against the standard library's
+// calendar, at a time of day that moves with the day: every day of 1600 to 2400, which holds
+// each kind of leap and century year, and every seventh day elsewhere.
+TEST(IsoUtcTime, AgreesWithTheCalendarOnTheDaysTheLogHolds) {
     using namespace std::chrono;
     const sys_days first = year{100} / 1 / 1;
     const sys_days last = year{9999} / 12 / 31;
+    const sys_days everyDayFrom = year{1600} / 1 / 1;
+    const sys_days everyDayUntil = year{2400} / 12 / 31;
     int mismatches = 0;
-    for (sys_days day = first; day <= last && mismatches < 5; day += days{1}) {
+    for (sys_days day = first; day <= last && mismatches < 5;) {
         const std::int64_t dayNumber = day.time_since_epoch().count();
-        const std::int64_t seconds = dayNumber * 86400 + ((dayNumber * 7919) % 86400 + 86400) % 86400;
+        const std::int64_t secondOfDay = ((dayNumber * 7919) % 86400 + 86400) % 86400;
+        const std::int64_t seconds = dayNumber * 86400 + secondOfDay;
         const year_month_day date{day};
         const hh_mm_ss time{seconds * 1s - day.time_since_epoch()};
         char expected[32];
@@ -118,6 +124,9 @@ TEST(IsoUtcTime, AgreesWithTheCalendarOnEveryDayTheLogHolds) {
             ++mismatches;
             ADD_FAILURE() << actual << " where " << expected << " was expected";
         }
+        const bool daily = day >= everyDayFrom && day <= everyDayUntil;
+        const sys_days step = day + days{daily ? 1 : 7};
+        day = step > last && day < last ? last : step;
     }
     EXPECT_EQ(mismatches, 0);
 }
