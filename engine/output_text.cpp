@@ -50,11 +50,17 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at, char32_t& c) n
     std::size_t length = 0;
     char32_t lowest = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, lowest = 0x80, c = lead & 0x1F;
+        length = 2;
+        lowest = 0x80;
+        c = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, lowest = 0x800, c = lead & 0x0F;
+        length = 3;
+        lowest = 0x800;
+        c = lead & 0x0F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, lowest = 0x10000, c = lead & 0x07;
+        length = 4;
+        lowest = 0x10000;
+        c = lead & 0x07;
     } else {
         return 0;
     }

@@ -2,12 +2,13 @@
 // them by station (GPX, KML).
 //
 // What a held position costs: 24 bytes. Latitude and longitude are whole micro-degrees (int32
-// each, 0.11 m at most off), the altitude a float (NaN for none), the UTC time int64 seconds
+// each, at most 6 cm off), the altitude a float (NaN for none), the UTC time int64 seconds
 // (kNoTime for none), and a uint32 index to the station's next position, so that one sequence
-// serves all stations. Positions lie in chunks of kChunkPositions allocated one at a time:
-// growing never copies them or holds twice their memory; the table of chunks adds 8 bytes a
-// chunk, and the last chunk may be part empty. A station's call is kept once, with the index
-// of its first and last position.
+// serves all stations. Positions lie in chunks of kChunkPositions (96 KiB) allocated one at a
+// time: growing never copies them or holds twice their memory; the table of chunks adds 8 bytes
+// a chunk, and the last chunk may be part empty, so a million positions of a thousand stations
+// take about 24.2 bytes each, calls included. A station's call is kept once, with the index of
+// its first and last position.
 #pragma once
 
 #include <cstdint>
