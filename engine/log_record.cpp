@@ -162,6 +162,15 @@ double DayNumberOfHeader(std::string_view header) noexcept {
     return whole + fraction;
 }
 
+std::optional<IsoLayoutStamp> IsoLayoutStampOfHeader(std::string_view header) noexcept {
+    const std::optional<long> day = IsoLayoutDay(header.data(), header.size());
+    if (!day) return std::nullopt;
+    // IsoLayoutDay has seen "HH:MM:SS" at column 11.
+    const char* time = header.data() + 11;
+    return IsoLayoutStamp{*day, DigitsValue(time, 2) * 3600L + DigitsValue(time + 3, 2) * 60L +
+                                    DigitsValue(time + 6, 2)};
+}
+
 bool IsConsideredReport(std::string_view information) noexcept {
     if (information.empty()) return false;
     switch (information.front()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,15 @@ std::string_view StationOfHeader(std::string_view header);
 // line feeds are skipped, digits and one decimal point with its digits make the number, any
 // other character ends it.
 double DayNumberOfHeader(std::string_view header) noexcept;
+
+// The date and first time a header in the ISO layout opens with, on the log's clock.
+struct IsoLayoutStamp {
+    long day = 0;          // day 0 being 30 December 1899
+    long secondOfDay = 0;  // 0 to 86399
+};
+
+// The stamp of a header in the ISO layout; none for any other header.
+std::optional<IsoLayoutStamp> IsoLayoutStampOfHeader(std::string_view header) noexcept;
 
 // The same look at a line held where `kHeaderReadAhead` bytes past its end may be read (the
 // line reader's buffer): it reads a whole 16-byte piece, whatever the line's length.

@@ -13,7 +13,13 @@ namespace logpellmark {
 // and first time of the ISO layout. None when the stamp cannot be read as a time.
 std::optional<std::int64_t> LogClockSecondsOfHeader(std::string_view header) noexcept;
 
-// "YYYY-MM-DDTHH:MM:SSZ" for seconds since 1970-01-01 00:00 UTC.
+// The same time in UTC, for a log whose clock runs `utcOffsetMinutes` ahead of UTC; none when
+// the stamp cannot be read.
+std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
+                                               int utcOffsetMinutes) noexcept;
+
+// "YYYY-MM-DDTHH:MM:SSZ" for seconds since 1970-01-01 00:00 UTC, in the proleptic Gregorian
+// calendar; years 100 to 9999 (the log's own range) are spelt right, others are not.
 std::string IsoUtcTime(std::int64_t seconds);
 
 }  // namespace logpellmark

@@ -1,0 +1,92 @@
+// The chosen positions, held by station until the extract's end, for the formats that group
+// them by station (GPX, KML).
+//
+// What a held position costs: 24 bytes. Latitude and longitude are whole micro-degrees (int32
+// each, at most 6 cm off), the altitude a float (NaN for none), the UTC time int64 seconds
+// (kNoTime for none), and a uint32 index to the station's next position, so that one sequence
+// serves all stations. Positions lie in chunks of kChunkPositions (96 KiB) allocated one at a
+// time: growing never copies them or holds twice their memory; the table of chunks adds 8 bytes
+// a chunk, and the last chunk may be part empty, so a million positions of a thousand stations
+// take about 24.2 bytes each, calls included. A station's call is kept once, with the index of
+// its first and last position.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "record_writer.h"
+
+namespace logpellmark {
+
+class PositionStore {
+public:
+    static constexpr std::int64_t kNoTime = INT64_MIN;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    static constexpr std::size_t kChunkPositions = 4096;
+
+    struct Position {
+        std::int32_t latitudeE6;
+        std::int32_t longitudeE6;
+        float altitudeM;
+        std::uint32_t next;
+        std::int64_t utcSeconds;
+    };
+
+    struct Station {
+        const std::string* call;
+        std::uint32_t first = kNone;
+        std::uint32_t last = kNone;
+        std::uint32_t count = 0;
+    };
+
+    // Makes the station known, so that it keeps its place in the order stations first appear
+    // in, whether or not a position of its own comes later.
+    void NoteStation(std::string_view call);
+    // Holds a position of the station; one with a latitude or longitude out of range (or not a
+    // number) is not held. Returns whether it was. Throws Failure 7 (out of memory) past
+    // 2^32 - 1 positions, and std::bad_alloc as allocation does.
+    bool Add(std::string_view call, double latitude, double longitude,
+             std::optional<double> altitudeM, std::optional<std::int64_t> utcSeconds);
+
+    // Holds the record's position (a report of Kind::Position) with its UTC time, or only
+    // notes its station. Throws as Add does.
+    void AddRecord(const ChosenRecord& record, int utcOffsetMinutes);
+
+    // The stations in the order they first appeared, with and without positions.
+    const std::vector<Station>& Stations() const noexcept { return stations_; }
+    const Position& At(std::uint32_t index) const noexcept {
+        return chunks_[index / kChunkPositions][index % kChunkPositions];
+    }
+
+    // Calls `visit` with each of the station's positions in the order they were added.
+    template <typename Visit>
+    void ForEachPosition(const Station& station, Visit&& visit) const {
+        for (std::uint32_t at = station.first; at != kNone; at = At(at).next) visit(At(at));
+    }
+
+private:
+    struct CallHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view call) const noexcept {
+            return std::hash<std::string_view>{}(call);
+        }
+    };
+
+    Station& StationOf(std::string_view call);
+
+    std::unordered_map<std::string, std::uint32_t, CallHash, std::equal_to<>> indexOfCall_;
+    std::vector<Station> stations_;
+    std::vector<std::unique_ptr<Position[]>> chunks_;
+    std::uint32_t size_ = 0;
+    // Records of one station often follow each other: the last one found is looked at first.
+    std::uint32_t lastStation_ = kNone;
+};
+
+static_assert(sizeof(PositionStore::Position) == 24);
+
+}  // namespace logpellmark

@@ -1,0 +1,83 @@
+// The text and numbers the output formats write: printable UTF-8 from any log bytes, XML
+// escapes, and fixed decimals.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "decimal_text.h"
+#include "output_text.h"
+#include "xml_text.h"
+
+namespace logpellmark {
+namespace {
+
+std::string OutputText(std::string_view bytes) {
+    std::string out = "[";
+    AppendOutputText(out, bytes);
+    return out + "]";
+}
+
+TEST(AppendOutputText, MakesPrintableUtf8OfAnyBytes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"plain ASCII", "G4ABC-9 Hello, world", "[G4ABC-9 Hello, world]"},
+        {"tab kept", "a\tb", "[a\tb]"},
+        {"C0 controls, line ends and DEL left out", "a\x01\r\n\x1F\x7F" "b", "[ab]"},
+        {"valid UTF-8 kept", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x93\xA1",
+         "[Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x93\xA1]"},
+        {"Latin-1 letters", "Gr\xFC\xDF" "e", "[Gr\xC3\xBC\xC3\x9F" "e]"},
+        {"Windows-1252's euro and quotes", "\x80 \x93x\x94",
+         "[\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D]"},
+        {"Windows-1252's holes left out", "a\x81\x8D\x8F\x90\x9D" "b", "[ab]"},
+        {"C1 controls spelt in UTF-8 left out", "a\xC2\x85" "b", "[ab]"},
+        {"U+FFFE and U+FFFF left out", "a\xEF\xBF\xBE\xEF\xBF\xBF" "b", "[ab]"},
+        {"overlong form read byte by byte", "\xC0\xAF", "[\xC3\x80\xC2\xAF]"},
+        {"surrogate read byte by byte", "\xED\xA0\x80", "[\xC3\xAD\xC2\xA0\xE2\x82\xAC]"},
+        // 0x90, a hole in Windows-1252, goes with the other C1 controls.
+        {"past U+10FFFF read byte by byte", "\xF4\x90\x80\x80",
+         "[\xC3\xB4\xE2\x82\xAC\xE2\x82\xAC]"},
+        {"sequence cut by the end", "ab\xE2\x82", "[ab\xC3\xA2\xE2\x80\x9A]"},
+        {"sequence cut by ASCII", "\xC3" "A", "[\xC3\x83" "A]"},
+        {"NUL left out", std::string("a\0b", 3), "[ab]"},
+        {"empty", "", "[]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutputText(c.bytes), c.expected) << c.name;
+}
+
+TEST(AppendXmlText, EscapesMarkupAfterCleaning) {
+    std::string out;
+    AppendXmlText(out, "A&B<C>D\"E'F\x01\xE9");
+    EXPECT_EQ(out, "A&amp;B&lt;C&gt;D&quot;E&apos;F\xC3\xA9");
+}
+
+TEST(AppendFixed, WritesExactDecimals) {
+    const struct {
+        const char* name;
+        double value;
+        int decimals;
+        std::string expected;
+    } cases[] = {
+        {"latitude", 51.5, 6, "51.500000"},
+        {"negative longitude", -0.1, 6, "-0.100000"},
+        {"rounds to nearest", 12.3456789, 6, "12.345679"},
+        {"one decimal", 18.52, 1, "18.5"},
+        {"a tiny negative rounds to zero without a sign", -0.0000001, 6, "0.000000"},
+        {"negative zero", -0.0, 1, "0.0"},
+        {"a negative that stays one", -0.05, 1, "-0.1"},
+        {"large", 123456789.25, 1, "123456789.2"},
+        {"NaN writes nothing", std::numeric_limits<double>::quiet_NaN(), 1, ""},
+        {"infinity writes nothing", std::numeric_limits<double>::infinity(), 1, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendFixed(out, c.value, c.decimals);
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark

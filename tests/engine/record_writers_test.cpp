@@ -1,0 +1,269 @@
+// The formats other than the UI-View extract: names and extensions, and each writer's whole
+// output for a handful of records, written through the extract's writer to a file.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract_writer.h"
+#include "log_record.h"
+#include "record_formats.h"
+#include "test_files.h"
+
+namespace logpellmark {
+namespace {
+
+using testing::Header;
+using testing::ReadFile;
+using testing::TempFolder;
+
+// A record as the log holds it, with the report its decoding gives; the comment starts at
+// `commentFrom` in the information line.
+struct Sample {
+    std::string header;
+    std::string information;
+    AprsReport report;
+    std::size_t commentFrom = std::string::npos;
+};
+
+AprsReport Placed(double latitude, double longitude, char table, char code) {
+    AprsReport report;
+    report.kind = AprsReport::Kind::Position;
+    report.position = {latitude, longitude};
+    report.symbolTable = table;
+    report.symbolCode = code;
+    return report;
+}
+
+AprsReport Unplaced(AprsReport::Kind kind) {
+    AprsReport report;
+    report.kind = kind;
+    return report;
+}
+
+AprsReport With(AprsReport report, std::optional<double> speed, std::optional<double> course,
+                std::optional<double> altitude) {
+    report.speedKmh = speed;
+    report.courseDeg = course;
+    report.altitudeM = altitude;
+    return report;
+}
+
+// Seven records of five stations: both header layouts and stamps that are no time; positions,
+// a positionless weather report and an undecodable one; a station heard through a digipeater,
+// one whose call needs escaping, a Latin-1 comment with a control byte; a return to a station
+// after others; a position on the antimeridian.
+std::vector<Sample> Samples() {
+    return {
+        {"2026-07-16 12:34:56 12:34:56R G4ABC>APRS,WIDE2-2 <UI Len=19>:",
+         "!5130.00N/00006.00W>Hello, \"world\"",
+         With(Placed(51.5, -0.1, '/', '>'), 18.52, 90, 12.3), 20},
+        {"46219.5000000000 12:00:00R K1ABC-9*>APRS <UI R Len=26>:", "_07161234c220s004g005t077",
+         Unplaced(AprsReport::Kind::NoPosition)},
+        {Header("46219.5x00000000", "DL1XYZ", "APU25N,WIDE1-1*,qAR,DB0ABC:"),
+         "=4807.50S/01131.25E-Gr\xFC\xDF" "e\x01 tab\there", Placed(-48.125, 11.5208333, '/', '-'),
+         20},
+        {"2026-07-16 12:40:00 12:40:00R G4ABC>APRS,WIDE2-2 <UI Len=19>:", "!5130.60N/00005.40W>",
+         With(Placed(51.51, -0.09, '/', '>'), 0, 0, std::nullopt), 20},
+        {"2026-07-16 12:45:00 12:45:00R X&<\"'1>APRS <UI Len=19>:", "!0000.00S/18000.00E,",
+         Placed(-0.0000001, 180, '/', ',')},
+        {Header("4621x.5000000000", "G4ABC", "APRS:"), "!5131.20N/00004.80W>",
+         With(Placed(51.52, -0.08, '/', '>'), std::nullopt, std::nullopt, 14.9352)},
+        {"2026-07-16 12:50:00 12:50:00R N0CALL>APRS <UI Len=5>:", "!garb",
+         Unplaced(AprsReport::Kind::Undecodable)},
+    };
+}
+
+// What the format's writer puts in the extract for the samples, on a log an hour ahead of UTC.
+std::string Written(OutputFormat format, const std::vector<Sample>& samples) {
+    TempFolder folder;
+    const auto writer = MakeRecordWriter(format, FormatSettings{60});
+    ExtractWriter out = ExtractWriter::Create(folder / "extract");
+    for (const Sample& sample : samples) {
+        AprsReport report = sample.report;
+        if (sample.commentFrom != std::string::npos) {
+            report.comment = std::string_view(sample.information).substr(sample.commentFrom);
+        }
+        const ChosenRecord record{sample.header, sample.information,
+                                  StationOfHeader(sample.header),
+                                  writer->NeedsPositions() ? &report : nullptr};
+        writer->Add(record, out);
+    }
+    writer->Finish(out);
+    out.Close();
+    return ReadFile(folder / "extract");
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(OutputFormats, NamesExtensionsAndWriters) {
+    const struct {
+        const char* name;
+        OutputFormat format;
+        const char* extension;
+        bool hasWriter;
+        bool needsPositions;
+    } cases[] = {
+        {"uiview", OutputFormat::UiView, ".txt", false, false},
+        {"tnc2", OutputFormat::Tnc2, ".txt", true, false},
+        {"csv", OutputFormat::Csv, ".csv", true, true},
+        {"gpx", OutputFormat::Gpx, ".gpx", true, true},
+        {"kml", OutputFormat::Kml, ".kml", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OutputFormatOfName(c.name), c.format) << c.name;
+        EXPECT_EQ(ExtensionOf(c.format), c.extension) << c.name;
+        const auto writer = MakeRecordWriter(c.format, {});
+        ASSERT_EQ(writer != nullptr, c.hasWriter) << c.name;
+        if (writer) {
+            EXPECT_EQ(writer->NeedsPositions(), c.needsPositions) << c.name;
+        }
+    }
+    for (const char* other : {"", "GPX", "Csv", "txt", "kml ", "ui-view"}) {
+        EXPECT_EQ(OutputFormatOfName(other), std::nullopt) << '"' << other << '"';
+    }
+}
+
+TEST(Tnc2Writer, WritesEachPacketAsTheLogHasIt) {
+    EXPECT_EQ(Written(OutputFormat::Tnc2, Samples()),
+              Lines({"G4ABC>APRS,WIDE2-2:!5130.00N/00006.00W>Hello, \"world\"",
+                     "K1ABC-9>APRS:_07161234c220s004g005t077",
+                     "DL1XYZ>APU25N,WIDE1-1*,qAR,DB0ABC:=4807.50S/01131.25E-Gr\xFC\xDF"
+                     "e\x01 tab\there",
+                     "G4ABC>APRS,WIDE2-2:!5130.60N/00005.40W>",
+                     "X&<\"'1>APRS:!0000.00S/18000.00E,",
+                     "G4ABC>APRS:!5131.20N/00004.80W>",
+                     "N0CALL>APRS:!garb"}));
+}
+
+TEST(CsvWriter, WritesARowPerRecordInUtf8WithQuotedFields) {
+    EXPECT_EQ(Written(OutputFormat::Csv, Samples()),
+              Lines({"time,station,destination,path,type,latitude,longitude,speed_kmh,course_deg,"
+                     "altitude_m,symbol,comment",
+                     "2026-07-16T11:34:56Z,G4ABC,APRS,WIDE2-2,!,51.500000,-0.100000,18.5,90.0,12.3,"
+                     "/>,\"Hello, \"\"world\"\"\"",
+                     "2026-07-16T11:00:00Z,K1ABC-9,APRS,,_,,,,,,,",
+                     ",DL1XYZ,APU25N,\"WIDE1-1*,qAR,DB0ABC\",=,-48.125000,11.520833,,,,/-,"
+                     "Gr\xC3\xBC\xC3\x9F" "e tab\there",
+                     "2026-07-16T11:40:00Z,G4ABC,APRS,WIDE2-2,!,51.510000,-0.090000,0.0,0.0,,/>,",
+                     "2026-07-16T11:45:00Z,\"X&<\"\"'1\",APRS,,!,0.000000,180.000000,,,,\"/,\",",
+                     ",G4ABC,APRS,,!,51.520000,-0.080000,,,14.9,/>,",
+                     "2026-07-16T11:50:00Z,N0CALL,APRS,,!,,,,,,,"}));
+}
+
+TEST(GpxWriter, WritesATrackPerStationWithAPositionInTheOrderStationsAppear) {
+    EXPECT_EQ(Written(OutputFormat::Gpx, Samples()),
+              Lines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                     "<gpx version=\"1.1\" creator=\"Log Pellmark\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\">",
+                     "  <trk>",
+                     "    <name>G4ABC</name>",
+                     "    <trkseg>",
+                     "      <trkpt lat=\"51.500000\" lon=\"-0.100000\"><ele>12.3</ele>"
+                     "<time>2026-07-16T11:34:56Z</time></trkpt>",
+                     "      <trkpt lat=\"51.510000\" lon=\"-0.090000\">"
+                     "<time>2026-07-16T11:40:00Z</time></trkpt>",
+                     "      <trkpt lat=\"51.520000\" lon=\"-0.080000\"><ele>14.9</ele></trkpt>",
+                     "    </trkseg>",
+                     "  </trk>",
+                     "  <trk>",
+                     "    <name>DL1XYZ</name>",
+                     "    <trkseg>",
+                     "      <trkpt lat=\"-48.125000\" lon=\"11.520833\"></trkpt>",
+                     "    </trkseg>",
+                     "  </trk>",
+                     "  <trk>",
+                     "    <name>X&amp;&lt;&quot;&apos;1</name>",
+                     "    <trkseg>",
+                     // The schema's longitudes stop short of 180: the same meridian as -180.
+                     "      <trkpt lat=\"0.000000\" lon=\"-180.000000\">"
+                     "<time>2026-07-16T11:45:00Z</time></trkpt>",
+                     "    </trkseg>",
+                     "  </trk>",
+                     "</gpx>"}));
+}
+
+TEST(KmlWriter, WritesAPlacemarkPerStationWithATimedTrackAndItsLastPosition) {
+    EXPECT_EQ(Written(OutputFormat::Kml, Samples()),
+              Lines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                     "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+                     "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">",
+                     "  <Document>",
+                     "    <Folder>",
+                     "      <name>Stations</name>",
+                     "      <Placemark>",
+                     "        <name>G4ABC</name>",
+                     "        <!-- 1 position without a readable time: not in the track -->",
+                     "        <MultiGeometry>",
+                     "          <gx:Track>",
+                     "            <when>2026-07-16T11:34:56Z</when>",
+                     "            <when>2026-07-16T11:40:00Z</when>",
+                     "            <gx:coord>-0.100000 51.500000 12.3</gx:coord>",
+                     "            <gx:coord>-0.090000 51.510000</gx:coord>",
+                     "          </gx:Track>",
+                     "          <Point><coordinates>-0.080000,51.520000,14.9</coordinates></Point>",
+                     "        </MultiGeometry>",
+                     "      </Placemark>",
+                     "      <Placemark>",
+                     "        <name>DL1XYZ</name>",
+                     "        <!-- 1 position without a readable time: not in the track -->",
+                     "        <Point><coordinates>11.520833,-48.125000</coordinates></Point>",
+                     "      </Placemark>",
+                     "      <Placemark>",
+                     "        <name>X&amp;&lt;&quot;&apos;1</name>",
+                     "        <MultiGeometry>",
+                     "          <gx:Track>",
+                     "            <when>2026-07-16T11:45:00Z</when>",
+                     "            <gx:coord>180.000000 0.000000</gx:coord>",
+                     "          </gx:Track>",
+                     "          <Point><coordinates>180.000000,0.000000</coordinates></Point>",
+                     "        </MultiGeometry>",
+                     "      </Placemark>",
+                     "    </Folder>",
+                     "  </Document>",
+                     "</kml>"}));
+}
+
+// More than the writers gather before handing a batch on: every point comes out once, and the
+// file still ends whole.
+TEST(TrackWriters, WriteLongTracksWhole) {
+    std::vector<Sample> samples;
+    const int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        const std::string call = i % 2 == 0 ? "G4ABC" : "K1ABC";
+        samples.push_back({"2026-07-16 12:34:56 12:34:56R " + call + ">APRS <UI Len=1>:", "!",
+                           Placed(50 + i * 0.0001, 1, '/', '>')});
+    }
+    const struct {
+        OutputFormat format;
+        const char* point;
+        const char* end;
+    } cases[] = {
+        {OutputFormat::Gpx, "<trkpt ", "</gpx>\r\n"},
+        {OutputFormat::Kml, "<gx:coord>", "</kml>\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Written(c.format, samples);
+        EXPECT_EQ(Occurrences(text, c.point), static_cast<std::size_t>(count)) << c.end;
+        EXPECT_EQ(Occurrences(text, c.end), 1u) << c.end;
+        EXPECT_TRUE(text.ends_with(c.end)) << c.end;
+        // G4ABC's last point, then K1ABC's first: the two tracks are apart.
+        EXPECT_LT(text.find("50.299800"), text.find("50.000100")) << c.end;
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark
