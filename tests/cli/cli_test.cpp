@@ -503,15 +503,16 @@ TEST_F(CliTest, FormatsWriteTheChosenRecordsTheirOwnWay) {
     outcome = Run({"-s", "DL1ABC*,G4XYZ", "--stats", "-q", "-n", "Stats", "day.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(MessageLines(outcome.out),
-              "station    records  first                 last                   positions\n"
-              "DL1ABC-9         2  2023-07-16T12:00:00Z  2023-07-16T18:00:00Z           1\n"
-              "G4XYZ            1  2023-07-17T06:00:00Z  2023-07-17T06:00:00Z           0\n"
-              "total            3  2023-07-16T12:00:00Z  2023-07-17T06:00:00Z           1\n");
-    EXPECT_EQ(ReadFile(folder_ / "Stats.txt").substr(0, 22), "45123.5000000000\xFEstart\r\n");
+              "station    records  first                 last                  positions\n"
+              "DL1ABC-9         2  2023-07-16T12:00:00Z  2023-07-16T18:00:00Z          1\n"
+              "G4XYZ            1  2023-07-17T06:00:00Z  2023-07-17T06:00:00Z          0\n"
+              "total            3  2023-07-16T12:00:00Z  2023-07-17T06:00:00Z          1\n");
+    EXPECT_EQ(ReadFile(folder_ / "Stats.txt").substr(0, 24), "45123.5000000000\xFEstart\r\n");
     outcome = Run({"-s", "G4XYZ", "--stats", "-o", "-", "day.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "45124.2500000000\xFEstart\r\n" + c + "\r\n$GPRMC,bad\r\n");
-    EXPECT_NE(outcome.err.find("\nG4XYZ            1  2023-07-17T06:00:00Z"), std::string::npos)
+    EXPECT_EQ(outcome.err.rfind("station   records  first", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("\nG4XYZ           1  2023-07-17T06:00:00Z"), std::string::npos)
         << outcome.err;
 }
 

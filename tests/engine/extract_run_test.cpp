@@ -96,7 +96,8 @@ TEST_F(ExtractRunTest, HandsChosenRecordsToAWriterAcrossSeveralLogs) {
     struct Writer : RecordWriter {
         bool NeedsPositions() const override { return true; }
         void Add(const ChosenRecord& record, ExtractWriter& out) override {
-            seen += std::string(record.station) + " " + record.information.substr(0, 1) + " " +
+            seen += std::string(record.station) + " " +
+                    std::string(record.information.substr(0, 1)) + " " +
                     (record.report == nullptr ? "?"
                      : record.report->kind == AprsReport::Kind::Position ? "position"
                                                                           : "none") +
