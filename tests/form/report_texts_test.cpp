@@ -6,6 +6,16 @@
 
 namespace logpellmark {
 
+namespace {
+// The two lines a run left, as read.
+CurrentLines Read(std::string header, std::string information) {
+    CurrentLines lines;
+    lines.header = std::move(header);
+    lines.information = std::move(information);
+    return lines;
+}
+}  // namespace
+
 TEST(ReportTexts, ErrorReportShowsTheNumberWithItsSignSpace) {
     const struct {
         int number;
@@ -18,12 +28,12 @@ TEST(ReportTexts, ErrorReportShowsTheNumberWithItsSignSpace) {
     for (const auto& row : cases) {
         EXPECT_EQ(ErrorReportText(row.number, "logpellmark", "Type mismatch"), row.expected);
     }
-    EXPECT_EQ(LinesReportText({"3652 head", ""}), "Line 1 = 3652 head\rLine 2 = ");
-    EXPECT_EQ(LinesReportText({std::string("a\tb", 3), "\x1B[2J"}),
+    EXPECT_EQ(LinesReportText(Read("3652 head", "")), "Line 1 = 3652 head\rLine 2 = ");
+    EXPECT_EQ(LinesReportText(Read(std::string("a\tb", 3), "\x1B[2J")),
               "Line 1 = a^Ib\rLine 2 = ^[[2J")
         << "control bytes cannot reach the box";
     // A long line the run skipped is at hand only by its start, with its whole length.
-    CurrentLines skipped{"36526.5 Port 1:   W1AW>APRS:", "=5130.00N"};
+    CurrentLines skipped = Read("36526.5 Port 1:   W1AW>APRS:", "=5130.00N");
     skipped.headerLength = 5000000;
     EXPECT_EQ(LinesReportText(skipped), "Line 1 = 36526.5 Port 1:   W1AW>APRS:\xE2\x80\xA6 "
                                         "(5000000 characters)\rLine 2 = =5130.00N");
