@@ -27,14 +27,20 @@ TEST(AppendOutputText, MakesPrintableUtf8OfAnyBytes) {
         {"plain ASCII", "G4ABC-9 Hello, world", "[G4ABC-9 Hello, world]"},
         {"tab kept", "a\tb", "[a\tb]"},
         {"C0 controls, line ends and DEL left out", "a\x01\r\n\x1F\x7F" "b", "[ab]"},
+#ifndef _WIN32
+        // Outside Windows a log's bytes are taken as UTF-8 first; on Windows they are in the
+        // ANSI code page, where these bytes are letters of their own.
         {"valid UTF-8 kept", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x93\xA1",
          "[Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x93\xA1]"},
+#endif
         {"Latin-1 letters", "Gr\xFC\xDF" "e", "[Gr\xC3\xBC\xC3\x9F" "e]"},
         {"Windows-1252's euro and quotes", "\x80 \x93x\x94",
          "[\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D]"},
         {"Windows-1252's holes left out", "a\x81\x8D\x8F\x90\x9D" "b", "[ab]"},
+#ifndef _WIN32
         {"C1 controls spelt in UTF-8 left out", "a\xC2\x85" "b", "[ab]"},
         {"U+FFFE and U+FFFF left out", "a\xEF\xBF\xBE\xEF\xBF\xBF" "b", "[ab]"},
+#endif
         {"overlong form read byte by byte", "\xC0\xAF", "[\xC3\x80\xC2\xAF]"},
         {"surrogate read byte by byte", "\xED\xA0\x80", "[\xC3\xAD\xC2\xA0\xE2\x82\xAC]"},
         // 0x90, a hole in Windows-1252, goes with the other C1 controls.
