@@ -25,6 +25,11 @@ SIZES=("$@")
 readonly TARGET_WC_RATIO=1.5
 readonly TARGET_RSS_MIB=8
 readonly TARGET_WINDOW_RATIO=1.1
+# The other formats: csv and gpx at most twice wc -l; the streamed ones as flat as the extract,
+# the grouped ones (gpx, kml) holding each chosen position in at most this many bytes.
+readonly TARGET_FORMAT_RATIO=2
+readonly TARGET_POSITION_BYTES=32
+readonly FORMATS=(tnc2 csv gpx kml)
 
 say() { printf '%s\n' "$*" >&2; }
 die() { say "bench: $*"; exit 1; }
@@ -188,6 +193,10 @@ for size in "${SIZES[@]}"; do
         time_once empty true
         time_once wc wc -l "$log"
         time_once cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
+        for format in "${FORMATS[@]}"; do
+            time_once "$format" "$BIN/logpellmark-cli" -s "$PATTERNS" -f "$format" \
+                -o "$WORK/f$size.$format" "$log"
+        done
         if [[ $with_window == yes ]]; then
             time_once window "$BIN/logpellmark-window-bench" --search "$PATTERNS" \
                 --name "w$size" "$log"
@@ -209,6 +218,8 @@ for size in "${SIZES[@]}"; do
     show wc "wc -l"
     show cli "logpellmark-cli"
     printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/cli.err")"
+    for format in "${FORMATS[@]}"; do show "$format" "logpellmark-cli -f $format"; done
+    printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/gpx.err")"
     for awk_program in "${awks[@]}"; do show "$awk_program" "$awk_program select.awk"; done
     if [[ $with_window == yes ]]; then
         show window "window run"
@@ -243,6 +254,36 @@ for size in "${SIZES[@]}"; do
         "$TARGET_RSS_MIB" "$rss_verdict"
     [[ $wc_verdict == met ]] || missed+=("ours / wc -l on $size MiB")
     [[ $rss_verdict == met ]] || missed+=("peak RSS on $size MiB")
+    # The formats: time against wc -l, and memory: flat for those written as they come, and per
+    # position held for those grouped by station (over the extract's own peak).
+    positions=$(sed -nE 's/.*\(([0-9]+) positions?.*/\1/p' "$WORK/gpx.err")
+    for format in "${FORMATS[@]}"; do
+        format_ratio=$(ratio BEST "$format" wc)
+        format_mib=$(mib "${PEAK_KIB[$format]}")
+        if [[ $format == csv || $format == gpx ]]; then
+            format_verdict=$(verdict "$format_ratio" "$TARGET_FORMAT_RATIO")
+            printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "-f $format / wc -l" \
+                "$format_ratio" "$(ratio CPU "$format" wc)" "$TARGET_FORMAT_RATIO" "$format_verdict"
+            [[ $format_verdict == met ]] || missed+=("-f $format / wc -l on $size MiB")
+        else
+            printf '  %-24s %6s wall  %6s cpu\n' "-f $format / wc -l" "$format_ratio" \
+                "$(ratio CPU "$format" wc)"
+        fi
+        if [[ $format == gpx || $format == kml ]]; then
+            per_position=$(awk -v f="${PEAK_KIB[$format]}" -v c="${PEAK_KIB[cli]}" -v p="$positions" \
+                'BEGIN { if (p > 0) printf "%.1f", (f > c ? f - c : 0) * 1024 / p; else printf "n/a" }')
+            format_verdict=$(verdict "$per_position" "$TARGET_POSITION_BYTES")
+            printf '  %-24s %6s MiB, %s B for each of %s positions held   target <= %s B   %s\n' \
+                "-f $format peak RSS" "$format_mib" "$per_position" "$positions" \
+                "$TARGET_POSITION_BYTES" "$format_verdict"
+            [[ $format_verdict == met ]] || missed+=("-f $format memory per position on $size MiB")
+        else
+            format_verdict=$(verdict "$format_mib" "$TARGET_RSS_MIB")
+            printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "-f $format peak RSS" \
+                "$format_mib" "$TARGET_RSS_MIB" "$format_verdict"
+            [[ $format_verdict == met ]] || missed+=("-f $format peak RSS on $size MiB")
+        fi
+    done
     if [[ $with_window == yes ]]; then
         window_ratio=$(ratio BEST window cli)
         window_verdict=$(verdict "$window_ratio" "$TARGET_WINDOW_RATIO")
@@ -257,7 +298,7 @@ for size in "${SIZES[@]}"; do
             "$run_ratio" "$(runs_ratio CPU)" "$TARGET_WINDOW_RATIO" "$run_verdict"
         [[ $run_verdict == met ]] || missed+=("window / cli, runs alone, on $size MiB")
     fi
-    rm -f "$log" "$WORK/c$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt
+    rm -f "$log" "$WORK/c$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".*
 done
 
 if [[ $have_window_bench == no ]]; then

@@ -132,8 +132,9 @@ golden_case() {
         fi
         for arg in "$@"; do
             arg=${arg//LOG/$log}
-            if [ "$how" = glob ] && [ "$side" = linux ] && [[ $arg == *'*'* ]]; then
-                # On Linux the shell expands a wildcard; on Windows the companion does.
+            if [ "$how" = glob ] && [ "$side" = linux ] && [[ $arg == logs/*'*'* ]]; then
+                # On Linux the shell expands a wildcard in a log's name; on Windows the
+                # companion does. (Search patterns are not file names.)
                 local found
                 mapfile -t found < <(cd "$dir" && compgen -G "$arg" | LC_ALL=C sort)
                 args+=("${found[@]}")
