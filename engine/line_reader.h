@@ -143,8 +143,9 @@ private:
     // otherwise, and each buffer is then had from the C library.
     void MapShared() noexcept;
     bool InShared(const void* buffer) const noexcept {
-        return shared_ != nullptr && static_cast<const char*>(buffer) >= shared_ &&
-               static_cast<const char*>(buffer) < shared_ + sharedSize_;
+        const auto at = reinterpret_cast<std::uintptr_t>(buffer);
+        const auto start = reinterpret_cast<std::uintptr_t>(shared_);
+        return shared_ != nullptr && at >= start && at - start < sharedSize_;
     }
     // realloc and free for buffers that may lie in the shared memory: one that does moves out
     // of it when it grows, with its first `size` bytes, and is never freed on its own.
