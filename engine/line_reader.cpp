@@ -47,6 +47,14 @@ void Prefault(void* start, std::size_t size) noexcept {
 #endif
 }
 
+#if defined(MADV_HUGEPAGE)
+// The size of a huge page where the system makes them for memory that asks for them. The
+// slots' buffers together fit in one: made at once, its memory costs one fault, where the
+// same buffers in small pages cost hundreds, each dearer on a virtual machine than reading
+// their bytes, and a block read into a page for the first time is slow however it was made.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+#endif
+
 // The size of the regular file behind `stream`; none for anything else.
 std::optional<std::uint64_t> RegularFileSize(std::FILE* stream) noexcept {
 #ifdef _WIN32
@@ -105,9 +113,49 @@ LineReader::~LineReader() {
         helper_.join();
     }
     for (Slot& slot : slots_) {
-        std::free(slot.bytes);
-        std::free(slot.ends);
+        Release(slot.bytes);
+        Release(slot.ends);
     }
+#if defined(MADV_HUGEPAGE)
+    if (shared_ != nullptr) munmap(shared_, sharedSize_);
+#endif
+}
+
+void LineReader::MapShared() noexcept {
+    sharedTried_ = true;
+#if defined(MADV_HUGEPAGE)
+    const std::size_t size = kSlots * (SlotBytesRoom() + SlotEndsRoom() * sizeof(std::uint32_t));
+    if (size > kHugePage) return;
+    // A huge page must begin at a multiple of its size: map twice that and keep the part that
+    // does.
+    void* mapped = mmap(nullptr, 2 * kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return;
+    auto* const start = static_cast<char*>(mapped);
+    const auto at = reinterpret_cast<std::uintptr_t>(start);
+    auto* const aligned = start + ((kHugePage - at % kHugePage) % kHugePage);
+    if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
+    if (aligned + kHugePage < start + 2 * kHugePage) {
+        munmap(aligned + kHugePage, static_cast<std::size_t>(start + 2 * kHugePage - aligned) -
+                                        kHugePage);
+    }
+    // Where the system makes no huge pages the memory comes in small pages, as the C library's
+    // would, and only the pages used are made.
+    madvise(aligned, kHugePage, MADV_HUGEPAGE);
+    shared_ = aligned;
+    sharedSize_ = kHugePage;
+#endif
+}
+
+void* LineReader::Grow(void* buffer, std::size_t size, std::size_t newSize) noexcept {
+    if (!InShared(buffer)) return std::realloc(buffer, newSize);
+    void* moved = std::malloc(newSize);
+    if (moved != nullptr) std::memcpy(moved, buffer, std::min(size, newSize));
+    return moved;
+}
+
+void LineReader::Release(void* buffer) noexcept {
+    if (!InShared(buffer)) std::free(buffer);
 }
 
 template <typename Condition>
@@ -154,19 +202,38 @@ void LineReader::WaitForFollowing() {
     WaitUntil([this] { return ready_.load() > 0; });
 }
 
+std::size_t LineReader::SlotBytesRoom() const noexcept {
+    return (gap_ + blockSize_ + kReadAhead + 63) / 64 * 64;
+}
+
+std::size_t LineReader::SlotEndsRoom() const noexcept {
+    return blockSize_ / 16 + kScanStretch + kLineScanSlack;
+}
+
 bool LineReader::MakeReady(Slot& slot) noexcept {
     if (slot.bytes != nullptr) return true;
-    const std::size_t room = gap_ + blockSize_ + kReadAhead;
-    // Room for a line end every 16 bytes to begin with; Produce makes more when a block needs it.
-    const std::size_t endsRoom = blockSize_ / 16 + kScanStretch + kLineScanSlack;
-    // realloc, not vector: a very long line grows its buffer in place where the C library can,
-    // so it costs its own length and not twice that.
-    auto* bytes = static_cast<char*>(std::malloc(room));
-    auto* ends = static_cast<std::uint32_t*>(std::malloc(endsRoom * sizeof(std::uint32_t)));
-    if (bytes == nullptr || ends == nullptr) {
-        std::free(bytes);
-        std::free(ends);
-        return false;
+    const std::size_t room = SlotBytesRoom();
+    const std::size_t endsRoom = SlotEndsRoom();
+    // The first slot is made before the thread starts: the shared memory is never mapped by
+    // two threads.
+    if (!sharedTried_) MapShared();
+    char* bytes;
+    std::uint32_t* ends;
+    if (shared_ != nullptr) {
+        // The buffers of all the slots, then all their lists of ends.
+        const auto index = static_cast<std::size_t>(&slot - slots_);
+        bytes = shared_ + index * room;
+        ends = reinterpret_cast<std::uint32_t*>(shared_ + kSlots * room) + index * endsRoom;
+    } else {
+        // realloc, not vector: a very long line grows its buffer in place where the C library
+        // can, so it costs its own length and not twice that.
+        bytes = static_cast<char*>(std::malloc(room));
+        ends = static_cast<std::uint32_t*>(std::malloc(endsRoom * sizeof(std::uint32_t)));
+        if (bytes == nullptr || ends == nullptr) {
+            std::free(bytes);
+            std::free(ends);
+            return false;
+        }
     }
     // The read-ahead past a full block; past a short one the looks are masked.
     std::memset(bytes + gap_ + blockSize_, 0, kReadAhead);
@@ -184,7 +251,8 @@ bool LineReader::MakeReady(Slot& slot) noexcept {
 
 bool LineReader::MakeRoomForEnds(Slot& slot, std::size_t wanted) noexcept {
     const std::size_t room = std::max(wanted, slot.endsRoom * 2);
-    auto* more = static_cast<std::uint32_t*>(std::realloc(slot.ends, room * sizeof(std::uint32_t)));
+    auto* more = static_cast<std::uint32_t*>(Grow(slot.ends, slot.endsRoom * sizeof(std::uint32_t),
+                                                  room * sizeof(std::uint32_t)));
     if (more == nullptr) return false;
     slot.ends = more;
     slot.endsRoom = room;
@@ -290,7 +358,7 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
         if (held.room < wanted) {
             const std::size_t room = std::max(wanted, held.room * 2);
             const std::size_t at = static_cast<std::size_t>(data_ - held.bytes);
-            char* bigger = static_cast<char*>(std::realloc(held.bytes, room));
+            char* bigger = static_cast<char*>(Grow(held.bytes, held.room, room));
             if (bigger == nullptr) throw std::bad_alloc();
             held.bytes = bigger;
             held.room = room;

@@ -134,6 +134,23 @@ private:
     void StartReadingAhead();
     // Gives `slot` its memory, unless it has it already; false when there is none to be had.
     bool MakeReady(Slot& slot) noexcept;
+    // A new slot's room for bytes (the gap, a block and the read-ahead, in whole 64-byte
+    // pieces) and for line ends: one every 16 bytes to begin with; Produce makes more when a
+    // block needs it.
+    std::size_t SlotBytesRoom() const noexcept;
+    std::size_t SlotEndsRoom() const noexcept;
+    // Maps the memory every slot's first buffers share, when they fit in one huge page; none
+    // otherwise, and each buffer is then had from the C library.
+    void MapShared() noexcept;
+    bool InShared(const void* buffer) const noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(buffer);
+        const auto start = reinterpret_cast<std::uintptr_t>(shared_);
+        return shared_ != nullptr && at >= start && at - start < sharedSize_;
+    }
+    // realloc and free for buffers that may lie in the shared memory: one that does moves out
+    // of it when it grows, with its first `size` bytes, and is never freed on its own.
+    void* Grow(void* buffer, std::size_t size, std::size_t newSize) noexcept;
+    void Release(void* buffer) noexcept;
     // Makes room for at least `wanted` line ends in `slot`, doubling it at the least; false
     // when there is no memory for it.
     bool MakeRoomForEnds(Slot& slot, std::size_t wanted) noexcept;
@@ -161,6 +178,11 @@ private:
     std::size_t current_ = 0;
     Slot& Current() noexcept { return slots_[current_]; }
     Slot& Following() noexcept { return slots_[(current_ + 1) % kSlots]; }
+    // The memory the slots' first buffers share (see MapShared); once mapped, it stays until
+    // the reader goes.
+    char* shared_ = nullptr;
+    std::size_t sharedSize_ = 0;
+    bool sharedTried_ = false;
     const char* data_ = nullptr;
     // The data before the first block: none, and the read-ahead.
     char noData_[kReadAhead + 1] = {};

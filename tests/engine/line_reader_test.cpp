@@ -99,6 +99,35 @@ TEST(LineReader, GrowsForALineLongerThanTheBlock) {
     EXPECT_EQ(ReadAll(longLine, 16), Lines{longLine});
 }
 
+// With the run's own block size the blocks are read ahead, and a block's buffers start out in
+// memory the slots share: lists of ends and buffers that outgrow it move out of it, each over
+// several blocks and with the slots taking turns.
+TEST(LineReader, GrowsItsBuffersAtTheUsualBlockSize) {
+    constexpr std::size_t kBlock = LineReader::kDefaultBlockSize;
+    const auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string bytes;
+        for (std::size_t i = 0; i < times; ++i) bytes += piece;
+        return bytes;
+    };
+    const std::string longLine(2 * kBlock + 12345, 'x');
+    Lines shortThenLong(kBlock, "ab");
+    shortThenLong.push_back(longLine);
+    shortThenLong.insert(shortThenLong.end(), kBlock, "");
+    shortThenLong.push_back(longLine);
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines expected;
+    } cases[] = {
+        {"a line end at every byte", std::string(3 * kBlock + 7, '\n'), Lines(3 * kBlock + 7, "")},
+        {"CR LF pairs only", repeated("\r\n", 2 * kBlock), Lines(2 * kBlock, "")},
+        {"lines longer than the block among short ones",
+         repeated("ab\n", kBlock) + longLine + "\r\n" + std::string(kBlock, '\r') + longLine,
+         shortThenLong},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadAll(c.bytes, kBlock), c.expected) << c.name;
+}
+
 // The word is looked for while line ends are found, across blocks and 64-byte pieces: every
 // answer must equal a plain search of the line.
 TEST(LineReader, FindsTheWatchedWordWhereverItStands) {
