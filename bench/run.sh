@@ -272,11 +272,18 @@ for size in "${SIZES[@]}"; do
         if [[ $format == gpx || $format == kml ]]; then
             per_position=$(awk -v f="${PEAK_KIB[$format]}" -v c="${PEAK_KIB[cli]}" -v p="$positions" \
                 'BEGIN { if (p > 0) printf "%.1f", (f > c ? f - c : 0) * 1024 / p; else printf "n/a" }')
-            format_verdict=$(verdict "$per_position" "$TARGET_POSITION_BYTES")
+            # Peak resident sets wander by a few hundred KiB from run to run: with fewer
+            # positions than this that is more than they take, and the figure says nothing.
+            if ((positions >= 50000)); then
+                format_verdict=$(verdict "$per_position" "$TARGET_POSITION_BYTES")
+            else
+                format_verdict="not judged (too few positions)"
+            fi
             printf '  %-24s %6s MiB, %s B for each of %s positions held   target <= %s B   %s\n' \
                 "-f $format peak RSS" "$format_mib" "$per_position" "$positions" \
                 "$TARGET_POSITION_BYTES" "$format_verdict"
-            [[ $format_verdict == met ]] || missed+=("-f $format memory per position on $size MiB")
+            [[ $format_verdict != MISSED ]] ||
+                missed+=("-f $format memory per position on $size MiB")
         else
             format_verdict=$(verdict "$format_mib" "$TARGET_RSS_MIB")
             printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "-f $format peak RSS" \
