@@ -15,15 +15,9 @@ namespace {
 
 constexpr std::size_t kBatchBytes = 64 * 1024;
 
-class GpxWriter final : public RecordWriter {
+class GpxWriter final : public StationTracksWriter {
 public:
-    explicit GpxWriter(const FormatSettings& settings) : settings_(settings) {}
-
-    bool NeedsPositions() const override { return true; }
-
-    void Add(const ChosenRecord& record, ExtractWriter&) override {
-        store_.AddRecord(record, settings_.utcOffsetMinutes);
-    }
+    using StationTracksWriter::StationTracksWriter;
 
     void Finish(ExtractWriter& out) override {
         std::string text =
@@ -71,9 +65,6 @@ private:
         }
         text += "</trkpt>\r\n";
     }
-
-    FormatSettings settings_;
-    PositionStore store_;
 };
 
 }  // namespace

@@ -32,15 +32,9 @@ void AppendCoordinates(std::string& text, const PositionStore::Position& positio
     }
 }
 
-class KmlWriter final : public RecordWriter {
+class KmlWriter final : public StationTracksWriter {
 public:
-    explicit KmlWriter(const FormatSettings& settings) : settings_(settings) {}
-
-    bool NeedsPositions() const override { return true; }
-
-    void Add(const ChosenRecord& record, ExtractWriter&) override {
-        store_.AddRecord(record, settings_.utcOffsetMinutes);
-    }
+    using StationTracksWriter::StationTracksWriter;
 
     void Finish(ExtractWriter& out) override {
         std::string text =
@@ -114,9 +108,6 @@ private:
         out.Write(text);
         text.clear();
     }
-
-    FormatSettings settings_;
-    PositionStore store_;
 };
 
 }  // namespace
