@@ -40,9 +40,7 @@ void StationStats::Add(const ChosenRecord& record) {
     if (record.report != nullptr && record.report->kind == AprsReport::Kind::Position) {
         ++station.positions;
     }
-    std::optional<std::int64_t> time = LogClockSecondsOfHeader(record.header);
-    if (time) *time -= std::int64_t{utcOffsetMinutes_} * 60;
-    Widen(station.first, station.last, time);
+    Widen(station.first, station.last, UtcSecondsOfHeader(record.header, utcOffsetMinutes_));
 }
 
 std::string StationStats::Table() const {
