@@ -34,8 +34,9 @@ Examples:
       shows W1AW's records on standard output
   logpellmark-cli -s 'DL1ABC*' -f gpx -o trip.gpx logs/*.txt
       draws DL1ABC's stations as tracks for a map, from a month of daily logs
-  logpellmark-cli -s '*' -x 'WIDE*,*-15' -d 2023-07-01 --until 2023-07-31 --stats -f csv -o july.csv logs/*.txt
-      every station of July but the excluded ones, as a table, with a summary per station
+  logpellmark-cli -s '*' -x 'DB0*,*-10' -d 2023-07-01 --until 2023-07-31 --stats \
+      -f csv -o july.csv logs/*.txt
+      every station of July but digipeaters and gateways, as a table, with a line per station
 
 Exit status: 0 when the logs were read to their end (whether or not anything was copied),
 1 when the run failed, 2 for bad usage.
