@@ -5,12 +5,8 @@
 #include <string>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <io.h>
-#include <windows.h>
+#include "windows_api.h"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>

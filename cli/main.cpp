@@ -23,13 +23,9 @@
 #include "station_stats.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include "windows_api.h"
 #ifdef __MINGW32__
 // The C runtime must not expand "*" in the arguments: a search pattern such as DL1* would
 // otherwise turn into the names of the files it happens to match. The LOG arguments are

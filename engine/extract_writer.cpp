@@ -8,11 +8,7 @@
 #include "file_names.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "windows_api.h"
 #endif
 
 namespace logpellmark {
@@ -85,28 +81,15 @@ void ExtractWriter::Flush() {
 }
 
 void ExtractWriter::WriteLine(std::string_view line) {
-    if (pending_.size() + line.size() + 2 > kBlockSize) {
-        Flush();
-        if (line.size() + 2 > kBlockSize) {
-            // A line longer than the block goes out on its own, not copied.
-            errno = 0;
-            if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
-                FailWriting(errno != 0 ? errno : EIO);
-            }
-            pending_.push_back('\r');
-            pending_.push_back('\n');
-            return;
-        }
-    }
-    pending_.insert(pending_.end(), line.begin(), line.end());
-    pending_.push_back('\r');
-    pending_.push_back('\n');
+    Write(line);
+    Write("\r\n");
 }
 
 void ExtractWriter::Write(std::string_view bytes) {
     if (pending_.size() + bytes.size() > kBlockSize) {
         Flush();
         if (bytes.size() > kBlockSize) {
+            // Bytes longer than the block go out on their own, not copied.
             errno = 0;
             if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
                 FailWriting(errno != 0 ? errno : EIO);

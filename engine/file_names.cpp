@@ -9,12 +9,8 @@
 #include <utility>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <io.h>
-#include <windows.h>
+#include "windows_api.h"
 #else
 #include <sys/stat.h>
 #endif
