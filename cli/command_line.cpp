@@ -25,7 +25,9 @@ constexpr const char* kFooter = R"(Formats (-f): uiview (the default: the record
 tnc2 (one STATION>DEST,PATH:INFO packet a line), csv (time, station, route, type, position,
 speed, course, altitude, symbol, comment), gpx (a track per station) and kml (a placemark per
 station with its track and its last position). Several logs are read in the order given, as
-one log continued; one extract is written.
+one log continued; one extract is written. Days (-d, --until) are days on the log's own clock,
+the PC's local time UI-View stamps its records with; --time-zone (or --utc-offset) tells how
+that clock stands to UTC, for the UTC times of csv, gpx, kml and --stats.
 
 Examples:
   logpellmark-cli -s 'DL1ABC*,*-9' -d 2023-07-16 -n Rally ~/uiview/logs/Jul16.txt
@@ -41,6 +43,14 @@ Examples:
 Exit status: 0 when the logs were read to their end (whether or not anything was copied),
 1 when the run failed, 2 for bad usage.
 )";
+
+#ifdef _WIN32
+constexpr const char* kZoneNamesAre = "local or a POSIX TZ string is needed (Windows has no "
+                                      "zone data for IANA names)";
+#else
+constexpr const char* kZoneNamesAre =
+    "local, an IANA name of the system's zone data or a POSIX TZ string is needed";
+#endif
 
 // The search box keeps its text in upper case; the companion does the same to -s.
 std::string UpperCase(std::string text) {
@@ -127,6 +137,7 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     std::string until;
     std::string format = "uiview";
     std::string utcOffset = "+00:00";
+    std::string timeZone;
     std::string name = "Select";
     CLI::App app{"Extracts the records of chosen stations from UI-View APRS logs.\n"
                  "The extract holds a start marker line and then the wanted records, unchanged;\n"
@@ -145,20 +156,30 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
                                          "Stations never copied, patterns as for --search")
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* sinceOption = app.add_option("-d,--since", since,
-                                       "Copy only records from this day on (YYYY-MM-DD)")
+                                       "Copy only records from this day on (YYYY-MM-DD, a day "
+                                       "on the log's own clock)")
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* untilOption = app.add_option("--until", until,
                                        "Copy only records up to this day, itself included "
-                                       "(YYYY-MM-DD)")
+                                       "(YYYY-MM-DD, on the log's own clock)")
                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("-f,--format", format, "Write uiview, tnc2, csv, gpx or kml")
         ->capture_default_str()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--utc-offset", utcOffset,
-                   "The log's clock less UTC, +HH:MM or -HH:MM, for the times of csv, gpx, kml "
-                   "and --stats")
-        ->capture_default_str()
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    auto* offsetOption =
+        app.add_option("--utc-offset", utcOffset,
+                       "The log's clock less UTC, +HH:MM or -HH:MM, for the times of csv, gpx, "
+                       "kml and --stats")
+            ->capture_default_str()
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    auto* zoneOption =
+        app.add_option("--time-zone", timeZone,
+                       "The log's clock as a time zone, daylight saving time included: an IANA "
+                       "name such as Europe/Berlin (from the system's zone data), a POSIX TZ "
+                       "string, or local for this computer's own (UI-View stamps its logs with "
+                       "the PC's local time)")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    zoneOption->excludes(offsetOption);
     auto* nameOption = app.add_option("-n,--name", name,
                                       "Name of the new file, written as NAME plus the format's "
                                       "extension (.txt, .csv, .gpx, .kml) beside the first LOG "
@@ -196,7 +217,10 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
             return UsageError("option '--search' is required");
         }
         if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
-            return UsageError("options '--name' and '--output' cannot be used together");
+            return UsageError(zoneOption->count() > 0 && offsetOption->count() > 0
+                                  ? "options '--time-zone' and '--utc-offset' cannot be used "
+                                    "together"
+                                  : "options '--name' and '--output' cannot be used together");
         }
         // "--search: 1 required TEXT missing": an option given last, without its value.
         const std::string what = e.what();
@@ -255,7 +279,16 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
                           "' for option '--utc-offset': +HH:MM or -HH:MM, at most 14:00, is "
                           "needed");
     }
-    options.utcOffsetMinutes = *offset;
+    options.logClock = TimeZone::FixedOffset(*offset * 60);
+    if (zoneOption->count() > 0) {
+        std::optional<TimeZone> zone =
+            timeZone == "local" ? TimeZone::Local() : TimeZone::Named(timeZone);
+        if (!zone) {
+            return UsageError("unknown time zone '" + timeZone +
+                              "' for option '--time-zone': " + kZoneNamesAre);
+        }
+        options.logClock = *zone;
+    }
     const std::string_view extension = ExtensionOf(options.format);
     if (const std::string fault = NameFault(name, extension); !fault.empty()) {
         return UsageError("invalid name '" + name + "' for option '--name': " + fault);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record_formats.h"
+#include "time_zone.h"
 
 namespace logpellmark {
 
@@ -19,7 +20,7 @@ struct Options {
     std::optional<long> startDay;
     std::optional<long> endDay;  // --until: the last day copied
     OutputFormat format = OutputFormat::UiView;
-    int utcOffsetMinutes = 0;    // the log's clock less UTC
+    TimeZone logClock;           // the clock the log was stamped on (UTC unless told)
     std::string extractName;     // the extract's file name beside the first log, extension included
     std::string output;          // -o: a path (UTF-8), "-" for standard output, empty when not given
     std::vector<std::string> logs;  // UTF-8, read in this order; "-" (standard input) only alone

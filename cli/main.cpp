@@ -164,11 +164,11 @@ int Run(const Options& options) {
     request.endDay = options.endDay;
 
     const std::unique_ptr<RecordWriter> writer =
-        MakeRecordWriter(options.format, FormatSettings{options.utcOffsetMinutes});
+        MakeRecordWriter(options.format, FormatSettings{options.logClock});
     request.recordWriter = writer.get();
     std::optional<StationStats> stats;
     if (options.stats) {
-        stats.emplace(options.utcOffsetMinutes);
+        stats.emplace(options.logClock);
         request.recordChosen = [&](const ChosenRecord& record) { stats->Add(record); };
     }
     const bool decoded = options.stats || (writer != nullptr && writer->NeedsPositions());

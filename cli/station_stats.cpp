@@ -40,7 +40,7 @@ void StationStats::Add(const ChosenRecord& record) {
     if (record.report != nullptr && record.report->kind == AprsReport::Kind::Position) {
         ++station.positions;
     }
-    Widen(station.first, station.last, UtcSecondsOfHeader(record.header, utcOffsetMinutes_));
+    Widen(station.first, station.last, UtcSecondsOfHeader(record.header, logClock_));
 }
 
 std::string StationStats::Table() const {

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "record_writer.h"
+#include "time_zone.h"
 
 namespace logpellmark {
 
 class StationStats {
 public:
-    // `utcOffsetMinutes`: the log's clock less UTC, for the times shown.
-    explicit StationStats(int utcOffsetMinutes) : utcOffsetMinutes_(utcOffsetMinutes) {}
+    // `logClock`: the clock the log was stamped on, for the UTC times shown.
+    explicit StationStats(const TimeZone& logClock) : logClock_(logClock) {}
 
     // Counts a record copied; its report must be decoded.
     void Add(const ChosenRecord& record);
@@ -34,7 +35,7 @@ private:
         std::optional<std::int64_t> first;
         std::optional<std::int64_t> last;
     };
-    int utcOffsetMinutes_;
+    TimeZone logClock_;
     std::vector<Station> stations_;
     std::unordered_map<std::string, std::size_t> index_;
 };

@@ -44,7 +44,7 @@ public:
             headerWritten_ = true;
         }
         row_.clear();
-        if (const auto seconds = UtcSecondsOfHeader(record.header, settings_.utcOffsetMinutes)) {
+        if (const auto seconds = UtcSecondsOfHeader(record.header, settings_.logClock)) {
             row_ += IsoUtcTime(*seconds);
         }
         const HeaderRoute route = RouteOfHeader(record.header, record.station);

@@ -10,8 +10,6 @@ namespace logpellmark {
 
 namespace {
 
-constexpr std::chrono::sys_days kDayZero = std::chrono::year{1899} / 12 / 30;
-
 std::string_view Trimmed(std::string_view text) noexcept {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);

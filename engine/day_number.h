@@ -1,10 +1,16 @@
 // Calendar dates as day numbers in the log's numbering (day 0 is 30 December 1899).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
 namespace logpellmark {
+
+// Day 0 of the log's numbering, and 1970-01-01 (where Unix time starts) in that numbering.
+inline constexpr std::chrono::sys_days kDayZero = std::chrono::year{1899} / 12 / 30;
+inline constexpr long kDayNumberOfUnixEpoch =
+    (std::chrono::sys_days{std::chrono::year{1970} / 1 / 1} - kDayZero).count();
 
 // The day number of a real calendar date, or none when there is no such date.
 // Years 100 to 9999 are accepted, as the log's date type allows.

@@ -18,7 +18,7 @@ public:
 
     bool NeedsPositions() const override { return true; }
     void Add(const ChosenRecord& record, ExtractWriter&) override {
-        store_.AddRecord(record, settings_.utcOffsetMinutes);
+        store_.AddRecord(record, settings_.logClock);
     }
 
 protected:

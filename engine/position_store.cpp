@@ -54,14 +54,14 @@ bool PositionStore::Add(std::string_view call, double latitude, double longitude
     return true;
 }
 
-void PositionStore::AddRecord(const ChosenRecord& record, int utcOffsetMinutes) {
+void PositionStore::AddRecord(const ChosenRecord& record, const TimeZone& logClock) {
     const AprsReport* report = record.report;
     if (report == nullptr || report->kind != AprsReport::Kind::Position) {
         NoteStation(record.station);
         return;
     }
     Add(record.station, report->position.latitude, report->position.longitude,
-        report->altitudeM, UtcSecondsOfHeader(record.header, utcOffsetMinutes));
+        report->altitudeM, UtcSecondsOfHeader(record.header, logClock));
 }
 
 }  // namespace logpellmark

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "record_writer.h"
+#include "time_zone.h"
 
 namespace logpellmark {
 
@@ -53,9 +54,9 @@ public:
     bool Add(std::string_view call, double latitude, double longitude,
              std::optional<double> altitudeM, std::optional<std::int64_t> utcSeconds);
 
-    // Holds the record's position (a report of Kind::Position) with its UTC time, or only
-    // notes its station. Throws as Add does.
-    void AddRecord(const ChosenRecord& record, int utcOffsetMinutes);
+    // Holds the record's position (a report of Kind::Position) with its UTC time read on the
+    // log's clock, or only notes its station. Throws as Add does.
+    void AddRecord(const ChosenRecord& record, const TimeZone& logClock);
 
     // The stations in the order they first appeared, with and without positions.
     const std::vector<Station>& Stations() const noexcept { return stations_; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "record_writer.h"
+#include "time_zone.h"
 
 namespace logpellmark {
 
@@ -19,8 +20,8 @@ std::optional<OutputFormat> OutputFormatOfName(std::string_view name) noexcept;
 std::string_view ExtensionOf(OutputFormat format) noexcept;
 
 struct FormatSettings {
-    // The log's clock less UTC, in minutes (+60 for a log written at UTC+01:00).
-    int utcOffsetMinutes = 0;
+    // The clock the log was stamped on, for the UTC times written.
+    TimeZone logClock;
 };
 
 // The writer for the format; none for UiView, which the run writes itself.

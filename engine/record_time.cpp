@@ -1,6 +1,9 @@
 // A record's time from its header's stamp, and the ISO 8601 spelling of a UTC time.
 #include "record_time.h"
 
+#include <chrono>
+
+#include "day_number.h"
 #include "log_record.h"
 
 namespace logpellmark {
@@ -9,8 +12,7 @@ namespace {
 
 constexpr std::size_t kStampWidth = 16;
 constexpr std::int64_t kSecondsPerDay = 86400;
-// The day number of 1970-01-01.
-constexpr std::int64_t kUnixDayZero = 25569;
+constexpr std::int64_t kUnixDayZero = kDayNumberOfUnixEpoch;
 // The last day the log's date type holds, 9999-12-31.
 constexpr std::int64_t kLastDay = 2958465;
 
@@ -68,40 +70,25 @@ std::optional<std::int64_t> LogClockSecondsOfHeader(std::string_view header) noe
 }
 
 std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
-                                               int utcOffsetMinutes) noexcept {
+                                               const TimeZone& logClock) {
     const std::optional<std::int64_t> local = LogClockSecondsOfHeader(header);
     if (!local) return std::nullopt;
-    return *local - std::int64_t{utcOffsetMinutes} * 60;
+    return logClock.UtcOfLocal(*local);
 }
 
 std::string IsoUtcTime(std::int64_t seconds) {
-    // Floor division, so that times before 1970 fall on the day they belong to.
-    std::int64_t days = seconds / kSecondsPerDay;
-    std::int64_t secondOfDay = seconds % kSecondsPerDay;
-    if (secondOfDay < 0) {
-        secondOfDay += kSecondsPerDay;
-        --days;
-    }
-    // Civil date from days since 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's
-    // days_from_civil inverse): eras of 400 years, years starting on 1 March.
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-
+    using namespace std::chrono;
+    const sys_seconds time{std::chrono::seconds{seconds}};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss timeOfDay{time - day};
     std::string text = "0000-00-00T00:00:00Z";
-    PutDigits(text.data(), year, 4);
-    PutDigits(text.data() + 5, month, 2);
-    PutDigits(text.data() + 8, day, 2);
-    PutDigits(text.data() + 11, secondOfDay / 3600, 2);
-    PutDigits(text.data() + 14, secondOfDay / 60 % 60, 2);
-    PutDigits(text.data() + 17, secondOfDay % 60, 2);
+    PutDigits(text.data(), static_cast<int>(date.year()), 4);
+    PutDigits(text.data() + 5, static_cast<unsigned>(date.month()), 2);
+    PutDigits(text.data() + 8, static_cast<unsigned>(date.day()), 2);
+    PutDigits(text.data() + 11, timeOfDay.hours().count(), 2);
+    PutDigits(text.data() + 14, timeOfDay.minutes().count(), 2);
+    PutDigits(text.data() + 17, timeOfDay.seconds().count(), 2);
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "time_zone.h"
+
 namespace logpellmark {
 
 // Seconds since 1970-01-01 00:00 on the log's own clock, rounded to the nearest second: from
@@ -13,10 +15,9 @@ namespace logpellmark {
 // and first time of the ISO layout. None when the stamp cannot be read as a time.
 std::optional<std::int64_t> LogClockSecondsOfHeader(std::string_view header) noexcept;
 
-// The same time in UTC, for a log whose clock runs `utcOffsetMinutes` ahead of UTC; none when
-// the stamp cannot be read.
+// The same time in UTC, for a log kept on `logClock`; none when the stamp cannot be read.
 std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
-                                               int utcOffsetMinutes) noexcept;
+                                               const TimeZone& logClock);
 
 // "YYYY-MM-DDTHH:MM:SSZ" for seconds since 1970-01-01 00:00 UTC, in the proleptic Gregorian
 // calendar; years 100 to 9999 (the log's own range) are spelt right, others are not.

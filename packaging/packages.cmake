@@ -48,6 +48,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # --time-zone reads IANA zone names from the system's zone data.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tzdata)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 

@@ -244,6 +244,29 @@ secondLogBytes=${secondLogBytes%x}
 for format in tnc2 csv gpx kml; do
     textOut=1 golden_case "format-$format" file -s '*' -f "$format" --stats --utc-offset +02:00 LOG
 done
+# The machine's own zone: wine takes the Windows zone from TZ, and the Windows companion reads
+# that zone's rules through the system's functions; the Linux one reads the zone file. A log
+# stamped in Berlin through both changes of 2023: an hour apart on the clock is an hour in UTC
+# on the day the clocks go forward, and two on the day they go back.
+logBytes=$(printf '%s\r\n' \
+        '2023-01-15 12:00:00 12:00:00R DL1ABC>APRS:' '!5130.00N/00700.00E-' \
+        '2023-03-26 01:30:00 01:30:00R DL1ABC>APRS:' '!5130.00N/00700.00E-' \
+        '2023-03-26 03:30:00 03:30:00R DL1ABC>APRS:' '!5130.00N/00700.00E-' \
+        '2023-07-15 12:00:00 12:00:00R DL1ABC>APRS:' '!5130.00N/00700.00E-' \
+        '2023-10-29 01:30:00 01:30:00R DL1ABC>APRS:' '!5130.00N/00700.00E-' \
+        '2023-10-29 03:30:00 03:30:00R DL1ABC>APRS:' '!5130.00N/00700.00E-'
+    echo x)
+logBytes=${logBytes%x}
+TZ=Europe/Berlin golden_case time-zone-local file -s '*' -f csv --time-zone local -o - LOG
+zoneTimes=$(cut -d, -f1 "$golden/time-zone-local/windows.out" | tr -d '\r' | tail -n +2 | tr '\n' ' ')
+expectedTimes='2023-01-15T11:00:00Z 2023-03-26T00:30:00Z 2023-03-26T01:30:00Z 2023-07-15T10:00:00Z 2023-10-28T23:30:00Z 2023-10-29T02:30:00Z '
+if [ "$zoneTimes" = "$expectedTimes" ]; then
+    passed=$((passed + 1))
+    printf 'ok    %-22s %s\n' time-zone-local-times "Berlin's changes of 2023 from Windows' rules"
+else
+    failed=$((failed + 1))
+    printf 'FAIL  %-22s %s\n' time-zone-local-times "$zoneTimes"
+fi
 golden_case several-logs-glob glob -s 'DL1*,G4XYZ' -x '*-9' --until 2023-07-18 -n Both 'logs/day*.txt'
 golden_case several-logs-gpx glob -s '*' -f gpx -o - LOG logs/day2.txt
 

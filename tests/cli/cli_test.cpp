@@ -332,6 +332,15 @@ TEST_F(CliTest, BadUsageIsNamedOnOneLineAndExitsWithTwo) {
         {{"-s", "X", "--utc-offset", "+14:30", "log.txt"},
          "invalid offset '+14:30' for option '--utc-offset': +HH:MM or -HH:MM, at most 14:00, is "
          "needed"},
+        {{"-s", "X", "--time-zone", "Mars/Olympus", "log.txt"},
+         "unknown time zone 'Mars/Olympus' for option '--time-zone': "
+#ifdef _WIN32
+         "local or a POSIX TZ string is needed (Windows has no zone data for IANA names)"},
+#else
+         "local, an IANA name of the system's zone data or a POSIX TZ string is needed"},
+#endif
+        {{"-s", "X", "--time-zone", "local", "--utc-offset", "+01:00", "log.txt"},
+         "options '--time-zone' and '--utc-offset' cannot be used together"},
         // Names: these failed only at the first copy, and passed when nothing matched.
         {{"-s", "X", "-n", "", "log.txt"}, "invalid name '' for option '--name': empty name"},
         {{"-s", "X", "-n", "a/b", "log.txt"},
@@ -514,6 +523,31 @@ TEST_F(CliTest, FormatsWriteTheChosenRecordsTheirOwnWay) {
     EXPECT_EQ(outcome.err.rfind("station   records  first", 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find("\nG4XYZ           1  2023-07-17T06:00:00Z"), std::string::npos)
         << outcome.err;
+}
+
+// A log stamped with Berlin's local time through the spring change: the hour before it and the
+// hour after it are an hour apart, where a fixed offset made them two.
+TEST_F(CliTest, TimeZoneReadsTheLogsClockAcrossDaylightSavingTime) {
+    const std::string before = "2023-03-26 01:30:00 01:30:00R DL1ABC>APRS:";
+    const std::string after = "2023-03-26 03:30:00 03:30:00R DL1ABC>APRS:";
+    WriteFile(folder_ / "spring.txt", before + "\r\n!5130.00N/00700.00E-\r\n" + after +
+                                          "\r\n!5131.00N/00700.00E-\r\n");
+    std::vector<std::string> zones = {"CET-1CEST,M3.5.0,M10.5.0/3"};
+#ifndef _WIN32
+    zones.push_back("Europe/Berlin");
+#endif
+    for (const std::string& zone : zones) {
+        Outcome outcome = Run({"-s", "DL1ABC", "-f", "csv", "--time-zone", zone, "-q", "--stats",
+                               "-o", "-", "spring.txt"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.out.find("\r\n2023-03-26T00:30:00Z,DL1ABC,"), std::string::npos)
+            << zone << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find("\r\n2023-03-26T01:30:00Z,DL1ABC,"), std::string::npos)
+            << zone << "\n" << outcome.out;
+        EXPECT_NE(outcome.err.find("DL1ABC          2  2023-03-26T00:30:00Z  2023-03-26T01:30:00Z"),
+                  std::string::npos)
+            << zone << "\n" << outcome.err;
+    }
 }
 
 // Patterns that can only match stations spelled with spaces, or empty ones, are run as

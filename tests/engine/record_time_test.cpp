@@ -16,7 +16,8 @@ using testing::Header;
 
 // The header's time as IsoUtcTime spells it, or none.
 std::optional<std::string> TimeOf(const std::string& header, int utcOffsetMinutes = 0) {
-    const std::optional<std::int64_t> seconds = UtcSecondsOfHeader(header, utcOffsetMinutes);
+    const std::optional<std::int64_t> seconds =
+        UtcSecondsOfHeader(header, TimeZone::FixedOffset(utcOffsetMinutes * 60));
     if (!seconds) return std::nullopt;
     return IsoUtcTime(*seconds);
 }

@@ -78,7 +78,7 @@ std::vector<Sample> Samples() {
 // What the format's writer puts in the extract for the samples, on a log an hour ahead of UTC.
 std::string Written(OutputFormat format, const std::vector<Sample>& samples) {
     TempFolder folder;
-    const auto writer = MakeRecordWriter(format, FormatSettings{60});
+    const auto writer = MakeRecordWriter(format, FormatSettings{TimeZone::FixedOffset(3600)});
     ExtractWriter out = ExtractWriter::Create(folder / "extract");
     for (const Sample& sample : samples) {
         AprsReport report = sample.report;
