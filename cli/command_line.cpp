@@ -88,6 +88,17 @@ std::optional<int> MinutesOfUtcOffset(const std::string& text) {
     return (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
 }
 
+// A whole number of minutes from 0 to a million, written in digits only; none otherwise.
+std::optional<std::int64_t> WholeMinutes(const std::string& text) {
+    if (text.empty() || text.size() > 7 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::int64_t minutes = std::stoll(text);
+    if (minutes > 1'000'000) return std::nullopt;
+    return minutes;
+}
+
 // Why a -n value cannot name the extract; empty when it can.
 std::string NameFault(const std::string& name, std::string_view extension) {
     if (name.empty()) return "empty name";
@@ -107,6 +118,27 @@ std::string UnplacedArgument(const std::string& argument) {
         return "invalid option -- '" + argument.substr(1, 1) + "'";
     }
     return "extra operand '" + argument + "'";
+}
+
+// The first log named again (by the same name or as the same file), or empty. Files are
+// compared only where their sizes agree: a year of daily logs is a few thousand looks.
+std::string LogGivenTwice(const std::vector<std::string>& logs) {
+    std::vector<std::uintmax_t> sizes;
+    for (const std::string& log : logs) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(PathOfUtf8(log), error);
+        sizes.push_back(error ? static_cast<std::uintmax_t>(-1) : size);
+    }
+    for (std::size_t i = 1; i < logs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (logs[i] == logs[j] ||
+                (sizes[i] == sizes[j] && sizes[i] != static_cast<std::uintmax_t>(-1) &&
+                 SameFile(PathOfUtf8(logs[i]), PathOfUtf8(logs[j])))) {
+                return logs[i];
+            }
+        }
+    }
+    return {};
 }
 
 // One warning for each pattern that matches only a station spelled with spaces, or only an
@@ -138,6 +170,7 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     std::string format = "uiview";
     std::string utcOffset = "+00:00";
     std::string timeZone;
+    std::string gap = "30";
     std::string name = "Select";
     CLI::App app{"Extracts the records of chosen stations from UI-View APRS logs.\n"
                  "The extract holds a start marker line and then the wanted records, unchanged;\n"
@@ -180,6 +213,11 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
                        "the PC's local time)")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     zoneOption->excludes(offsetOption);
+    app.add_option("--gap", gap,
+                   "With -f gpx: a station's track begins a new segment after more than this "
+                   "many minutes without a position (0: never)")
+        ->capture_default_str()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* nameOption = app.add_option("-n,--name", name,
                                       "Name of the new file, written as NAME plus the format's "
                                       "extension (.txt, .csv, .gpx, .kml) beside the first LOG "
@@ -238,6 +276,15 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
         return UsageError("standard input (-) can only be read as the only LOG");
     }
     options.logs = ExpandLogArguments(options.logs);
+    if (const std::string twice = LogGivenTwice(options.logs); !twice.empty()) {
+        return UsageError("log '" + twice + "' is given twice: it would be read twice");
+    }
+    const auto gapMinutes = WholeMinutes(gap);
+    if (!gapMinutes) {
+        return UsageError("invalid gap '" + gap +
+                          "' for option '--gap': whole minutes, 0 to 1000000, are needed");
+    }
+    options.gapSeconds = *gapMinutes * 60;
 
     options.search = UpperCase(LogBytesOfUtf8(options.search));
     if (options.search.empty()) return UsageError("option '--search' needs a station pattern");

@@ -21,6 +21,7 @@ struct Options {
     std::optional<long> endDay;  // --until: the last day copied
     OutputFormat format = OutputFormat::UiView;
     TimeZone logClock;           // the clock the log was stamped on (UTC unless told)
+    std::int64_t gapSeconds = 30 * 60;  // --gap: a new GPX track segment after this; 0 never
     std::string extractName;     // the extract's file name beside the first log, extension included
     std::string output;          // -o: a path (UTF-8), "-" for standard output, empty when not given
     std::vector<std::string> logs;  // UTF-8, read in this order; "-" (standard input) only alone

@@ -164,7 +164,7 @@ int Run(const Options& options) {
     request.endDay = options.endDay;
 
     const std::unique_ptr<RecordWriter> writer =
-        MakeRecordWriter(options.format, FormatSettings{options.logClock});
+        MakeRecordWriter(options.format, FormatSettings{options.logClock, options.gapSeconds});
     request.recordWriter = writer.get();
     std::optional<StationStats> stats;
     if (options.stats) {

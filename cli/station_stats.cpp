@@ -2,7 +2,10 @@
 #include "station_stats.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "decimal_text.h"
 #include "record_time.h"
 
 namespace logpellmark {
@@ -26,6 +29,30 @@ std::string TimeCell(const std::optional<std::int64_t>& time) {
     return time ? IsoUtcTime(*time) : std::string("-");
 }
 
+std::string DecimalCell(std::optional<double> value) {
+    if (!value) return "-";
+    std::string text;
+    AppendFixed(text, *value, 1);
+    return text;
+}
+
+// The distance along the great circle between two positions, in km, on a sphere of the
+// Earth's mean radius (haversine: sound for short steps as for long ones).
+double GreatCircleKm(const AprsPosition& a, const AprsPosition& b) {
+    constexpr double kEarthRadiusKm = 6371.0088;
+    constexpr double kRadians = std::numbers::pi / 180;
+    const double sinLatitude = std::sin((b.latitude - a.latitude) * kRadians / 2);
+    const double sinLongitude = std::sin((b.longitude - a.longitude) * kRadians / 2);
+    const double h = sinLatitude * sinLatitude + std::cos(a.latitude * kRadians) *
+                                                     std::cos(b.latitude * kRadians) *
+                                                     sinLongitude * sinLongitude;
+    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+void TakeHigher(std::optional<double>& top, std::optional<double> value) {
+    if (value && (!top || *value > *top)) top = value;
+}
+
 }  // namespace
 
 void StationStats::Add(const ChosenRecord& record) {
@@ -37,9 +64,15 @@ void StationStats::Add(const ChosenRecord& record) {
     }
     Station& station = stations_[at->second];
     ++station.records;
-    if (record.report != nullptr && record.report->kind == AprsReport::Kind::Position) {
+    const AprsReport* report = record.report;
+    if (report != nullptr && report->kind == AprsReport::Kind::Position) {
         ++station.positions;
+        if (station.lastPosition) {
+            station.distanceKm += GreatCircleKm(*station.lastPosition, report->position);
+        }
+        station.lastPosition = report->position;
     }
+    if (report != nullptr) TakeHigher(station.topSpeedKmh, report->speedKmh);
     Widen(station.first, station.last, UtcSecondsOfHeader(record.header, logClock_));
 }
 
@@ -51,23 +84,31 @@ std::string StationStats::Table() const {
         nameWidth = std::max(nameWidth, station.name.size());
         total.records += station.records;
         total.positions += station.positions;
+        total.distanceKm += station.distanceKm;
+        TakeHigher(total.topSpeedKmh, station.topSpeedKmh);
         Widen(total.first, total.last, station.first);
         Widen(total.first, total.last, station.last);
     }
     constexpr std::size_t kCount = 9;
     constexpr std::size_t kTime = 20;
+    constexpr std::size_t kDistance = 11;
+    constexpr std::size_t kSpeed = 7;
     const auto line = [&](const std::string& name, const std::string& records,
                           const std::string& first, const std::string& last,
-                          const std::string& positions) {
+                          const std::string& positions, const std::string& distance,
+                          const std::string& speed) {
         return Padded(name, nameWidth, false) + " " + Padded(records, kCount, true) + "  " +
                Padded(first, kTime, false) + "  " + Padded(last, kTime, false) + " " +
-               Padded(positions, kCount + 1, true) + "\n";
+               Padded(positions, kCount + 1, true) + " " + Padded(distance, kDistance + 1, true) +
+               " " + Padded(speed, kSpeed + 1, true) + "\n";
     };
     const auto row = [&](const Station& station) {
         return line(station.name, std::to_string(station.records), TimeCell(station.first),
-                    TimeCell(station.last), std::to_string(station.positions));
+                    TimeCell(station.last), std::to_string(station.positions),
+                    DecimalCell(station.distanceKm), DecimalCell(station.topSpeedKmh));
     };
-    std::string table = line("station", "records", "first", "last", "positions");
+    std::string table =
+        line("station", "records", "first", "last", "positions", "distance_km", "top_kmh");
     for (const Station& station : stations_) table += row(station);
     table += row(total);
     return table;

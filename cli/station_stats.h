@@ -1,5 +1,6 @@
 // The table --stats prints after a run: for each station copied, its records, the first and
-// last time it was heard, and the positions read from its reports.
+// last time it was heard, the positions read from its reports, the distance between them and
+// its top speed.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,10 @@ public:
     void Add(const ChosenRecord& record);
 
     // The table: a heading, a line per station in the order they were first copied, and a
-    // total; times in ISO 8601 UTC, "-" where none could be read. Station names are in the
-    // log's character set; everything else is ASCII.
+    // total; times in ISO 8601 UTC, "-" where none could be read; the distance in km along the
+    // great circles from each of a station's positions to its next, in log order; the top speed
+    // its reports gave, in km/h, "-" where none gave one. Station names are in the log's
+    // character set; everything else is ASCII.
     std::string Table() const;
 
 private:
@@ -34,6 +37,9 @@ private:
         std::uint64_t positions = 0;
         std::optional<std::int64_t> first;
         std::optional<std::int64_t> last;
+        double distanceKm = 0;
+        std::optional<AprsPosition> lastPosition;
+        std::optional<double> topSpeedKmh;
     };
     TimeZone logClock_;
     std::vector<Station> stations_;

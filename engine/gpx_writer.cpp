@@ -1,5 +1,6 @@
 // GPX 1.1: one track per station with a position, in the order stations first appear, its
-// points in log order with altitude and UTC time where known.
+// points in log order with altitude, UTC time, comment, and speed and course in Garmin's
+// track-point extension (v2), which gpsbabel and most viewers read; a new segment after a gap.
 #include <cmath>
 #include <string>
 
@@ -23,13 +24,19 @@ public:
         std::string text =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<gpx version=\"1.1\" creator=\"Log Pellmark\" "
-            "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n";
+            "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+            "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\r\n";
         for (const PositionStore::Station& station : store_.Stations()) {
             if (station.count == 0) continue;
             text += "  <trk>\r\n    <name>";
             AppendXmlText(text, *station.call);
             text += "</name>\r\n    <trkseg>\r\n";
+            std::int64_t lastTime = PositionStore::kNoTime;
             store_.ForEachPosition(station, [&](const PositionStore::Position& position) {
+                if (StartsSegment(lastTime, position.utcSeconds)) {
+                    text += "    </trkseg>\r\n    <trkseg>\r\n";
+                }
+                if (position.utcSeconds != PositionStore::kNoTime) lastTime = position.utcSeconds;
                 AppendPoint(text, position);
                 if (text.size() >= kBatchBytes) {
                     out.Write(text);
@@ -43,7 +50,14 @@ public:
     }
 
 private:
-    static void AppendPoint(std::string& text, const PositionStore::Position& position) {
+    // Whether a point at `time` begins a new segment: more than the gap after the last timed
+    // point of its track. Times that run backwards (logs given out of order) join the segment.
+    bool StartsSegment(std::int64_t lastTime, std::int64_t time) const {
+        return settings_.gapSeconds > 0 && lastTime != PositionStore::kNoTime &&
+               time != PositionStore::kNoTime && time - lastTime > settings_.gapSeconds;
+    }
+
+    void AppendPoint(std::string& text, const PositionStore::Position& position) const {
         // The schema's longitudes run from -180 up to but not including 180: the same meridian.
         const std::int32_t longitudeE6 =
             position.longitudeE6 == 180'000'000 ? -180'000'000 : position.longitudeE6;
@@ -52,7 +66,7 @@ private:
         text += "\" lon=\"";
         AppendFixed(text, longitudeE6 / 1e6, 6);
         text += "\">";
-        // The schema's order: ele before time.
+        // The schema's order: ele, time, cmt, extensions.
         if (!std::isnan(position.altitudeM)) {
             text += "<ele>";
             AppendFixed(text, position.altitudeM, 1);
@@ -62,6 +76,28 @@ private:
             text += "<time>";
             text += IsoUtcTime(position.utcSeconds);
             text += "</time>";
+        }
+        if (const std::string_view comment = store_.Comment(position.comment); !comment.empty()) {
+            text += "<cmt>";
+            AppendXmlText(text, comment);
+            text += "</cmt>";
+        }
+        const auto speed = PositionStore::SpeedKmh(position);
+        const auto course = PositionStore::CourseDeg(position);
+        if (speed || course) {
+            text += "<extensions><gpxtpx:TrackPointExtension>";
+            if (speed) {
+                text += "<gpxtpx:speed>";
+                AppendFixed(text, *speed / 3.6, 2);
+                text += "</gpxtpx:speed>";
+            }
+            if (course) {
+                // Degrees from 0 up to but not including 360: APRS's 360 (north) is 0 here.
+                text += "<gpxtpx:course>";
+                AppendFixed(text, *course >= 360 ? 0.0 : *course, 1);
+                text += "</gpxtpx:course>";
+            }
+            text += "</gpxtpx:TrackPointExtension></extensions>";
         }
         text += "</trkpt>\r\n";
     }

@@ -1,6 +1,7 @@
 // Positions by station in fixed-size chunks, linked station by station.
 #include "position_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,18 @@
 #include "record_time.h"
 
 namespace logpellmark {
+
+namespace {
+
+constexpr std::size_t kCommentBlockBytes = 64 * 1024;
+
+// A value in tenths, from 0 up to `most` tenths; kNoValue outside that or for none.
+std::uint16_t Tenths(std::optional<double> value, double most) {
+    if (!value || !(*value >= 0 && *value * 10 <= most)) return PositionStore::kNoValue;
+    return static_cast<std::uint16_t>(std::lround(*value * 10));
+}
+
+}  // namespace
 
 PositionStore::Station& PositionStore::StationOf(std::string_view call) {
     if (lastStation_ != kNone && *stations_[lastStation_].call == call) {
@@ -26,12 +39,65 @@ PositionStore::Station& PositionStore::StationOf(std::string_view call) {
 
 void PositionStore::NoteStation(std::string_view call) { StationOf(call); }
 
+std::uint32_t PositionStore::KeepComment(Station& station, std::string_view comment) {
+    if (comment.empty()) return kNone;
+    // A station most often repeats its own last comment: found without hashing.
+    if (station.lastComment != kNone && Comment(station.lastComment) == comment) {
+        return station.lastComment;
+    }
+    comment = comment.substr(0, UINT32_MAX);
+    if (const auto found = indexOfComment_.find(comment); found != indexOfComment_.end()) {
+        station.lastComment = found->second;
+        return found->second;
+    }
+    if (comments_.size() >= kNone) throw Failure(ErrorNumber::OutOfMemory, "too many comments");
+    if (commentBlocks_.empty() ||
+        commentBlocks_.back().capacity() - commentBlocks_.back().size() < comment.size()) {
+        commentBlocks_.emplace_back();
+        commentBlocks_.back().reserve(std::max(kCommentBlockBytes, comment.size()));
+    }
+    std::string& block = commentBlocks_.back();
+    comments_.push_back({static_cast<std::uint32_t>(commentBlocks_.size() - 1),
+                         static_cast<std::uint32_t>(block.size()),
+                         static_cast<std::uint32_t>(comment.size())});
+    block.append(comment);
+    const auto index = static_cast<std::uint32_t>(comments_.size() - 1);
+    try {
+        indexOfComment_.emplace(Comment(index), index);
+    } catch (...) {
+        comments_.pop_back();
+        block.erase(block.size() - comment.size());
+        throw;
+    }
+    station.lastComment = index;
+    return index;
+}
+
+std::string_view PositionStore::Comment(std::uint32_t index) const noexcept {
+    if (index == kNone) return {};
+    const CommentPlace& place = comments_[index];
+    return std::string_view(commentBlocks_[place.block]).substr(place.offset, place.length);
+}
+
+std::optional<double> PositionStore::SpeedKmh(const Position& position) noexcept {
+    if (position.speedDeciKmh == kNoValue) return std::nullopt;
+    return position.speedDeciKmh / 10.0;
+}
+
+std::optional<double> PositionStore::CourseDeg(const Position& position) noexcept {
+    if (position.courseDeciDeg == kNoValue) return std::nullopt;
+    return position.courseDeciDeg / 10.0;
+}
+
 bool PositionStore::Add(std::string_view call, double latitude, double longitude,
-                        std::optional<double> altitudeM, std::optional<std::int64_t> utcSeconds) {
+                        std::optional<double> altitudeM, std::optional<std::int64_t> utcSeconds,
+                        const Details& details) {
     Station& station = StationOf(call);
     // Written as "not within" so that NaN fails too.
     if (!(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= 180)) return false;
     if (size_ == kNone) throw Failure(ErrorNumber::OutOfMemory, "too many positions to hold");
+    // Before the position is taken: a failure here leaves the store as it was.
+    const std::uint32_t comment = KeepComment(station, details.comment);
     if (size_ % kChunkPositions == 0) {
         chunks_.push_back(std::make_unique_for_overwrite<Position[]>(kChunkPositions));
     }
@@ -44,6 +110,9 @@ bool PositionStore::Add(std::string_view call, double latitude, double longitude
                              : std::numeric_limits<float>::quiet_NaN();
     position.next = kNone;
     position.utcSeconds = utcSeconds ? *utcSeconds : kNoTime;
+    position.speedDeciKmh = Tenths(details.speedKmh, kNoValue - 1);
+    position.courseDeciDeg = Tenths(details.courseDeg, 3600);
+    position.comment = comment;
     if (station.last == kNone) {
         station.first = index;
     } else {
@@ -61,7 +130,8 @@ void PositionStore::AddRecord(const ChosenRecord& record, const TimeZone& logClo
         return;
     }
     Add(record.station, report->position.latitude, report->position.longitude,
-        report->altitudeM, UtcSecondsOfHeader(record.header, logClock));
+        report->altitudeM, UtcSecondsOfHeader(record.header, logClock),
+        Details{report->speedKmh, report->courseDeg, report->comment});
 }
 
 }  // namespace logpellmark

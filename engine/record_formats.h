@@ -1,6 +1,7 @@
 // The output formats of an extract: their names, file extensions and writers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ std::string_view ExtensionOf(OutputFormat format) noexcept;
 struct FormatSettings {
     // The clock the log was stamped on, for the UTC times written.
     TimeZone logClock;
+    // GPX: a station's track begins a new segment after more than this many seconds without
+    // a position; 0: never.
+    std::int64_t gapSeconds = 30 * 60;
 };
 
 // The writer for the format; none for UiView, which the run writes itself.

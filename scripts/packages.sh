@@ -20,9 +20,9 @@ ensure_packages() {
 # What every build of the program needs.
 BUILD_PACKAGES=(g++ cmake make libcli11-dev qt6-base-dev libgl-dev fonts-liberation)
 # What the tests need on top: GoogleTest, readers of the extract's other formats (xmllint for
-# GPX and KML, gpsbabel to read their tracks back, python3's csv module for CSV), and the zone
-# data the time zones are read from.
-TEST_PACKAGES=(libgtest-dev libxml2-utils gpsbabel python3 tzdata)
+# GPX and KML, gpsbabel to read their tracks back, python3's csv module for CSV, fastkml for
+# KML), and the zone data the time zones are read from.
+TEST_PACKAGES=(libgtest-dev libxml2-utils gpsbabel python3 python3-fastkml tzdata)
 # What making the packages needs on top (scripts/package.sh): the manual pages, the Windows
 # build, the installer, and the Debian package's dependencies.
 PACKAGE_PACKAGES=(help2man mingw-w64 nsis dpkg-dev file)

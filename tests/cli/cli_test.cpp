@@ -341,6 +341,12 @@ TEST_F(CliTest, BadUsageIsNamedOnOneLineAndExitsWithTwo) {
 #endif
         {{"-s", "X", "--time-zone", "local", "--utc-offset", "+01:00", "log.txt"},
          "options '--time-zone' and '--utc-offset' cannot be used together"},
+        {{"-s", "X", "--gap", "-5", "log.txt"},
+         "invalid gap '-5' for option '--gap': whole minutes, 0 to 1000000, are needed"},
+        // The same log twice drew every track back to its start and doubled the records.
+        {{"-s", "X", "log.txt", "log.txt"}, "log 'log.txt' is given twice: it would be read twice"},
+        {{"-s", "X", "log.txt", "DL1ABC-9.txt", "./log.txt"},
+         "log './log.txt' is given twice: it would be read twice"},
         // Names: these failed only at the first copy, and passed when nothing matched.
         {{"-s", "X", "-n", "", "log.txt"}, "invalid name '' for option '--name': empty name"},
         {{"-s", "X", "-n", "a/b", "log.txt"},
@@ -512,16 +518,42 @@ TEST_F(CliTest, FormatsWriteTheChosenRecordsTheirOwnWay) {
     outcome = Run({"-s", "DL1ABC*,G4XYZ", "--stats", "-q", "-n", "Stats", "day.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(MessageLines(outcome.out),
-              "station    records  first                 last                  positions\n"
-              "DL1ABC-9         2  2023-07-16T12:00:00Z  2023-07-16T18:00:00Z          1\n"
-              "G4XYZ            1  2023-07-17T06:00:00Z  2023-07-17T06:00:00Z          0\n"
-              "total            3  2023-07-16T12:00:00Z  2023-07-17T06:00:00Z          1\n");
+              "station    records  first                 last                  positions  "
+              "distance_km  top_kmh\n"
+              "DL1ABC-9         2  2023-07-16T12:00:00Z  2023-07-16T18:00:00Z          1  "
+              "        0.0     66.7\n"
+              "G4XYZ            1  2023-07-17T06:00:00Z  2023-07-17T06:00:00Z          0  "
+              "        0.0        -\n"
+              "total            3  2023-07-16T12:00:00Z  2023-07-17T06:00:00Z          1  "
+              "        0.0     66.7\n");
     EXPECT_EQ(ReadFile(folder_ / "Stats.txt").substr(0, 24), "45123.5000000000\xFEstart\r\n");
     outcome = Run({"-s", "G4XYZ", "--stats", "-o", "-", "day.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "45124.2500000000\xFEstart\r\n" + c + "\r\n$GPRMC,bad\r\n");
     EXPECT_EQ(outcome.err.rfind("station   records  first", 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find("\nG4XYZ           1  2023-07-17T06:00:00Z"), std::string::npos)
+        << outcome.err;
+}
+
+// --stats adds up each station's great-circle steps in log order, and takes the top speed its
+// reports gave; the total adds the distances and takes the top of the speeds.
+TEST_F(CliTest, StatsTellDistanceAndTopSpeed) {
+    const std::string a = Header("45123.5000000000", "DL1ABC-9");
+    const std::string b = Header("45123.6000000000", "G4XYZ");
+    // A degree of a great circle is 111.2 km on a sphere of the Earth's mean radius.
+    WriteFile(folder_ / "trip.txt",
+              a + "\r\n!0000.00N/00000.00E>090/010\r\n" + b + "\r\n!5000.00N/00100.00W-\r\n" + a +
+                  "\r\n!0000.00N/00100.00E>000/054\r\n" + a + "\r\n>status, no position\r\n" +
+                  a + "\r\n!0100.00N/00100.00E>045/020\r\n");
+    const Outcome outcome = Run({"-s", "*", "--stats", "-q", "-o", "-", "trip.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("\nDL1ABC-9         3  2023-07-16T12:00:00Z  2023-07-16T12:00:00Z"
+                               "          3        222.4    100.0\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("          1          0.0        -\ntotal  "), std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("          4        222.4    100.0\n"), std::string::npos)
         << outcome.err;
 }
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Reads what the companion writes in its other formats with the tools people open them with:
-# GPX and KML are well-formed XML that gpsbabel reads back point for point, the CSV parses
-# with Python's csv module into a row per record that agrees with the TNC2 lines and the GPX.
+# GPX and KML are well-formed XML that gpsbabel reads back point for point, the GPX valid
+# against the GPX 1.1 schema with Garmin's track-point extension (their rules kept beside this
+# script: no download), its speeds and courses those of the CSV; the KML read by the
+# fastkml library, a line beside each track; the CSV parses with Python's csv module into a
+# row per record that agrees with the TNC2 lines and the GPX.
 # Usage: formats_check.sh LOGPELLMARK_CLI MAKE_LOG
 set -euo pipefail
 cli=$1
 make_log=$2
+schemas=$(cd "$(dirname "$0")/schemas" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -67,9 +71,79 @@ for format in gpx kml; do
     [ "$count" -eq "$records" ] || fail "$format: $count records, tnc2 $records"
     [ "$points" -eq "$positions" ] || fail "$format: $points positions, csv $positions"
     xmllint --noout "day.$format" || fail "$format: not well-formed"
-    read_back=$(gpsbabel -t -i "$format" -f "day.$format" -o unicsv -F - | tail -n +2 | wc -l)
+    # The points with a time: a KML placemark's line holds its track's points again, untimed.
+    read_back=$(gpsbabel -t -i "$format" -f "day.$format" -o unicsv,utc=0 -F - |
+        python3 -c 'import csv, sys; print(sum(1 for r in csv.DictReader(sys.stdin) if r.get("Date")))')
     [ "$read_back" -eq "$positions" ] ||
         fail "$format: gpsbabel read $read_back points back, $positions were written"
     echo "$format: well-formed; gpsbabel read back all $read_back points"
 done
+
+xmllint --nonet --noout --schema "$schemas/gpx11_with_tpx2.xsd" day.gpx 2>&1 | tail -n 1 |
+    grep -qx 'day.gpx validates' || fail "gpx: not valid against GPX 1.1 with the extension"
+# The speeds and courses in the extension are those of the CSV, point for point (the CSV's rows
+# with a position, station by station). gpsbabel 1.8 reads no speed or course from the
+# extension (only its temperature, heart rate and cadence): Python's XML parser reads them.
+python3 - day.csv day.gpx <<'PYTHON'
+import csv, sys
+import xml.etree.ElementTree as ET
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    all_rows = list(csv.DictReader(f))
+rows = [r for r in all_rows if r['latitude']]
+ns = {'g': 'http://www.topografix.com/GPX/1/1',
+      't': 'http://www.garmin.com/xmlschemas/TrackPointExtension/v2'}
+points = ET.parse(sys.argv[2]).getroot().findall('g:trk/g:trkseg/g:trkpt', ns)
+assert len(points) == len(rows), (len(points), len(rows))
+# Tracks come in the order stations first appear, each in log order.
+order = {}
+for r in all_rows:
+    order.setdefault(r['station'], [])
+for r in rows:
+    order[r['station']].append(r)
+expected = [r for station in order.values() for r in station]
+speeds = courses = comments = 0
+for point, row in zip(points, expected):
+    speed = point.find('g:extensions/t:TrackPointExtension/t:speed', ns)
+    course = point.find('g:extensions/t:TrackPointExtension/t:course', ns)
+    assert (speed is not None) == bool(row['speed_kmh']), (row, ET.tostring(point))
+    assert (course is not None) == bool(row['course_deg']), (row, ET.tostring(point))
+    if speed is not None:
+        speeds += 1
+        assert abs(float(speed.text) * 3.6 - float(row['speed_kmh'])) < 0.05, (row, speed.text)
+    if course is not None:
+        courses += 1
+        assert abs(float(course.text) - float(row['course_deg']) % 360) < 0.05, (row, course.text)
+    comment = point.find('g:cmt', ns)
+    if comment is not None:
+        comments += 1
+assert speeds > 100 and courses > 100 and comments > 100, (speeds, courses, comments)
+print(f'gpx: valid; {speeds} speeds and {courses} courses as in the csv; {comments} comments')
+PYTHON
+
+# fastkml, a KML library, reads a placemark per station with a track; each track of two
+# points or more has a line of the same points beside it.
+/usr/bin/python3 -W ignore - day.kml day.gpx <<'PYTHON'
+import re, sys
+from fastkml import kml
+document = kml.KML()
+with open(sys.argv[1], 'rb') as f:
+    document.from_string(f.read())
+folder = next(next(document.features()).features())
+placemarks = list(folder.features())
+with open(sys.argv[2], encoding='utf-8') as f:
+    tracks = f.read().count('<trk>')
+assert len(placemarks) == tracks, (len(placemarks), tracks)
+text = open(sys.argv[1], encoding='utf-8').read()
+lines = 0
+for block in re.findall(r'<Placemark>.*?</Placemark>', text, re.S):
+    coords = re.findall(r'<gx:coord>([^<]*)</gx:coord>', block)
+    assert all(len(c.split()) == 3 for c in coords), block
+    line = re.search(r'<LineString><coordinates>(.*?)</coordinates>', block, re.S)
+    if len(coords) >= 2:
+        lines += 1
+        assert [c.split(',') for c in line.group(1).split()] == [c.split() for c in coords], block
+    else:
+        assert line is None, block
+print(f'kml: fastkml read {len(placemarks)} placemarks; {lines} lines match their tracks')
+PYTHON
 echo "formats check passed"

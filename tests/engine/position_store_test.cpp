@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -96,6 +97,47 @@ TEST(PositionStore, HoldsAnAltitudeTooLargeForAFloatAsNone) {
     EXPECT_FALSE(held[0].hasAltitude);
     EXPECT_TRUE(held[1].hasAltitude);
     EXPECT_FLOAT_EQ(store.At(store.Stations()[0].last).altitudeM, 8848.86f);
+}
+
+// Speed, course and comment come back as given, within what they hold; a comment repeated by a
+// station is kept once, and two stations' comments stay apart across blocks.
+TEST(PositionStore, KeepsSpeedCourseAndComments) {
+    PositionStore store;
+    using Details = PositionStore::Details;
+    const std::string longComment(70 * 1024, 'x');
+    const struct {
+        const char* call;
+        Details details;
+        std::optional<double> speed;
+        std::optional<double> course;
+    } cases[] = {
+        {"G4ABC", {18.52, 88, "Mobile"}, 18.5, 88},
+        {"G4ABC", {0, 360, "Mobile"}, 0, 360},
+        {"K1ABC", {6553.4, 0, "Home"}, 6553.4, 0},
+        // Past what is held (6553.4 km/h), or out of range: none.
+        {"G4ABC", {6553.5, 360.1, "Mobile"}, std::nullopt, std::nullopt},
+        {"G4ABC", {-1, -0.5, ""}, std::nullopt, std::nullopt},
+        {"K1ABC", {std::nullopt, std::nullopt, longComment}, std::nullopt, std::nullopt},
+        {"G4ABC", {std::nullopt, std::nullopt, "Mobile, QRT"}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) store.Add(c.call, 1, 2, std::nullopt, 0, c.details);
+    std::vector<const PositionStore::Position*> held;
+    for (const auto& station : store.Stations()) {
+        store.ForEachPosition(station, [&](const PositionStore::Position& p) { held.push_back(&p); });
+    }
+    const int order[] = {0, 1, 3, 4, 6, 2, 5};  // G4ABC's, then K1ABC's
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const auto& c = cases[order[i]];
+        EXPECT_EQ(PositionStore::SpeedKmh(*held[i]), c.speed) << i;
+        EXPECT_EQ(PositionStore::CourseDeg(*held[i]), c.course) << i;
+        EXPECT_EQ(store.Comment(held[i]->comment), c.details.comment) << i;
+    }
+    // "Mobile" three times over is one comment, and so is a text two stations send.
+    EXPECT_EQ(held[0]->comment, held[1]->comment);
+    EXPECT_EQ(held[0]->comment, held[2]->comment);
+    store.Add("DL1XYZ", 1, 2, std::nullopt, 0, Details{std::nullopt, std::nullopt, "Home"});
+    EXPECT_EQ(store.At(store.Stations().back().last).comment, held[5]->comment);
+    EXPECT_EQ(held[3]->comment, PositionStore::kNone);
 }
 
 }  // namespace

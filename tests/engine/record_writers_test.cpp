@@ -75,10 +75,12 @@ std::vector<Sample> Samples() {
     };
 }
 
-// What the format's writer puts in the extract for the samples, on a log an hour ahead of UTC.
-std::string Written(OutputFormat format, const std::vector<Sample>& samples) {
+// What the format's writer puts in the extract for the samples, by default on a log an hour
+// ahead of UTC.
+std::string Written(OutputFormat format, const std::vector<Sample>& samples,
+                    const FormatSettings& settings = {TimeZone::FixedOffset(3600)}) {
     TempFolder folder;
-    const auto writer = MakeRecordWriter(format, FormatSettings{TimeZone::FixedOffset(3600)});
+    const auto writer = MakeRecordWriter(format, settings);
     ExtractWriter out = ExtractWriter::Create(folder / "extract");
     for (const Sample& sample : samples) {
         AprsReport report = sample.report;
@@ -168,21 +170,29 @@ TEST(GpxWriter, WritesATrackPerStationWithAPositionInTheOrderStationsAppear) {
     EXPECT_EQ(Written(OutputFormat::Gpx, Samples()),
               Lines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                      "<gpx version=\"1.1\" creator=\"Log Pellmark\" "
-                     "xmlns=\"http://www.topografix.com/GPX/1/1\">",
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                     "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">",
                      "  <trk>",
                      "    <name>G4ABC</name>",
                      "    <trkseg>",
+                     // Speed in metres a second, course as given: Garmin's extension.
                      "      <trkpt lat=\"51.500000\" lon=\"-0.100000\"><ele>12.3</ele>"
-                     "<time>2026-07-16T11:34:56Z</time></trkpt>",
+                     "<time>2026-07-16T11:34:56Z</time><cmt>Hello, &quot;world&quot;</cmt>"
+                     "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>5.14</gpxtpx:speed>"
+                     "<gpxtpx:course>90.0</gpxtpx:course></gpxtpx:TrackPointExtension>"
+                     "</extensions></trkpt>",
                      "      <trkpt lat=\"51.510000\" lon=\"-0.090000\">"
-                     "<time>2026-07-16T11:40:00Z</time></trkpt>",
+                     "<time>2026-07-16T11:40:00Z</time><extensions><gpxtpx:TrackPointExtension>"
+                     "<gpxtpx:speed>0.00</gpxtpx:speed><gpxtpx:course>0.0</gpxtpx:course>"
+                     "</gpxtpx:TrackPointExtension></extensions></trkpt>",
                      "      <trkpt lat=\"51.520000\" lon=\"-0.080000\"><ele>14.9</ele></trkpt>",
                      "    </trkseg>",
                      "  </trk>",
                      "  <trk>",
                      "    <name>DL1XYZ</name>",
                      "    <trkseg>",
-                     "      <trkpt lat=\"-48.125000\" lon=\"11.520833\"></trkpt>",
+                     "      <trkpt lat=\"-48.125000\" lon=\"11.520833\">"
+                     "<cmt>Gr\xC3\xBC\xC3\x9F" "e tab\there</cmt></trkpt>",
                      "    </trkseg>",
                      "  </trk>",
                      "  <trk>",
@@ -206,35 +216,106 @@ TEST(KmlWriter, WritesAPlacemarkPerStationWithATimedTrackAndItsLastPosition) {
                      "      <name>Stations</name>",
                      "      <Placemark>",
                      "        <name>G4ABC</name>",
+                     "        <Style><IconStyle><color>ff2626f2</color></IconStyle><LineStyle>"
+                     "<color>ff2626f2</color><width>3</width></LineStyle></Style>",
                      "        <!-- 1 position without a readable time: not in the track -->",
                      "        <MultiGeometry>",
                      "          <gx:Track>",
                      "            <when>2026-07-16T11:34:56Z</when>",
                      "            <when>2026-07-16T11:40:00Z</when>",
+                     // Three values in every coordinate: 0 for an altitude not known.
                      "            <gx:coord>-0.100000 51.500000 12.3</gx:coord>",
-                     "            <gx:coord>-0.090000 51.510000</gx:coord>",
+                     "            <gx:coord>-0.090000 51.510000 0.0</gx:coord>",
                      "          </gx:Track>",
+                     "          <LineString><coordinates>",
+                     "            -0.100000,51.500000,12.3",
+                     "            -0.090000,51.510000,0.0",
+                     "          </coordinates></LineString>",
                      "          <Point><coordinates>-0.080000,51.520000,14.9</coordinates></Point>",
                      "        </MultiGeometry>",
                      "      </Placemark>",
                      "      <Placemark>",
                      "        <name>DL1XYZ</name>",
+                     "        <description><![CDATA[Gr\xC3\xBC\xC3\x9F" "e tab\there]]></description>",
+                     "        <Style><IconStyle><color>fff26226</color></IconStyle><LineStyle>"
+                     "<color>fff26226</color><width>3</width></LineStyle></Style>",
                      "        <!-- 1 position without a readable time: not in the track -->",
-                     "        <Point><coordinates>11.520833,-48.125000</coordinates></Point>",
+                     "        <Point><coordinates>11.520833,-48.125000,0.0</coordinates></Point>",
                      "      </Placemark>",
                      "      <Placemark>",
                      "        <name>X&amp;&lt;&quot;&apos;1</name>",
+                     "        <description><![CDATA[Time: 2026-07-16T11:45:00Z]]></description>",
+                     "        <Style><IconStyle><color>ff26f29d</color></IconStyle><LineStyle>"
+                     "<color>ff26f29d</color><width>3</width></LineStyle></Style>",
                      "        <MultiGeometry>",
                      "          <gx:Track>",
                      "            <when>2026-07-16T11:45:00Z</when>",
-                     "            <gx:coord>180.000000 0.000000</gx:coord>",
+                     "            <gx:coord>180.000000 0.000000 0.0</gx:coord>",
                      "          </gx:Track>",
-                     "          <Point><coordinates>180.000000,0.000000</coordinates></Point>",
+                     // A line needs two points: none for one.
+                     "          <Point><coordinates>180.000000,0.000000,0.0</coordinates></Point>",
                      "        </MultiGeometry>",
                      "      </Placemark>",
                      "    </Folder>",
                      "  </Document>",
                      "</kml>"}));
+}
+
+// A station's GPX track begins a new segment after a gap of more than the setting; a point
+// without a time, or one that goes back in time, never begins one; 0 keeps one segment.
+TEST(GpxWriter, BeginsASegmentAfterAGap) {
+    const auto sample = [](const std::string& time, double latitude) {
+        return Sample{"2026-07-16 " + time + " " + time + "R G4ABC>APRS <UI Len=1>:", "!",
+                      Placed(latitude, 1, '/', '>')};
+    };
+    const std::vector<Sample> samples = {
+        sample("12:00:00", 50.1), sample("12:30:00", 50.2),  // exactly the gap: one segment
+        sample("13:00:01", 50.3),                            // a second more: a new one
+        {Header("4621x.5000000000", "G4ABC", "APRS:"), "!", Placed(50.4, 1, '/', '>')},
+        sample("12:59:00", 50.5),  // back in time (logs out of order)
+        sample("14:00:00", 50.6)};
+    const struct {
+        std::int64_t gapSeconds;
+        std::vector<std::vector<std::string>> segments;
+    } cases[] = {
+        {1800, {{"50.1", "50.2"}, {"50.3", "50.4", "50.5"}, {"50.6"}}},
+        {0, {{"50.1", "50.2", "50.3", "50.4", "50.5", "50.6"}}},
+        {7200, {{"50.1", "50.2", "50.3", "50.4", "50.5", "50.6"}}},
+    };
+    for (const auto& c : cases) {
+        FormatSettings settings;
+        settings.gapSeconds = c.gapSeconds;
+        const std::string text = Written(OutputFormat::Gpx, samples, settings);
+        std::vector<std::vector<std::string>> segments;
+        for (std::size_t at = text.find("<trkseg>"); at != std::string::npos;
+             at = text.find("<trkseg>", at + 1)) {
+            segments.emplace_back();
+            const std::size_t end = text.find("</trkseg>", at);
+            for (std::size_t point = text.find("lat=\"", at); point < end;
+                 point = text.find("lat=\"", point + 1)) {
+                segments.back().push_back(text.substr(point + 5, 4));
+            }
+        }
+        EXPECT_EQ(segments, c.segments) << c.gapSeconds;
+    }
+}
+
+// The balloon shows the last position's time, speed, course and comment; the comment is text,
+// never markup, whatever it holds.
+TEST(KmlWriter, BalloonShowsTheLastPositionsDetailsAsText) {
+    const std::string information = "!5130.00N/00006.00W>]]><b onclick=\"x\">&amp;</b>\x01";
+    Sample first{"2026-07-16 12:00:00 12:00:00R G4ABC>APRS <UI Len=1>:", "!",
+                 With(Placed(51.4, -0.1, '/', '>'), 50, 180, std::nullopt), 1};
+    Sample last{"2026-07-16 12:34:56 12:34:56R G4ABC>APRS <UI Len=1>:", information,
+                With(Placed(51.5, -0.1, '/', '>'), 18.52, 360, 12.3), 20};
+    const std::string text = Written(OutputFormat::Kml, {first, last});
+    EXPECT_NE(text.find("        <description><![CDATA[Time: 2026-07-16T11:34:56Z<br/>"
+                        "Speed: 18.5 km/h<br/>Course: 360\xC2\xB0<br/>"
+                        "]]&gt;&lt;b onclick=&quot;x&quot;&gt;&amp;amp;&lt;/b&gt;]]>"
+                        "</description>\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Occurrences(text, "]]>"), 1u) << text;
 }
 
 // More than the writers gather before handing a batch on: every point comes out once, and the
