@@ -1,5 +1,12 @@
-// Expanding "*" and "?" in LOG arguments on Windows, as a POSIX shell would have done.
+// Expanding "*" and "?" in LOG arguments on Windows, as a POSIX shell would have done, and
+// telling logs given out of order.
 #include "log_arguments.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "log_span.h"
+#include "native_text.h"
 
 #ifdef _WIN32
 #include <algorithm>
@@ -65,5 +72,16 @@ std::vector<std::string> ExpandLogArguments(const std::vector<std::string>& argu
 }
 
 #endif
+
+std::vector<std::size_t> LogsBeginningEarly(const std::vector<std::string>& logs) {
+    std::vector<std::size_t> early;
+    std::optional<std::int64_t> lastEnd;
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        const LogSpan span = LogSpanOfFile(PathOfUtf8(logs[i]));
+        if (i > 0 && span.first && lastEnd && *span.first < *lastEnd) early.push_back(i);
+        lastEnd = span.last;
+    }
+    return early;
+}
 
 }  // namespace logpellmark

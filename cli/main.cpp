@@ -15,6 +15,7 @@
 #include "failure.h"
 #include "failure_report.h"
 #include "file_names.h"
+#include "log_arguments.h"
 #include "log_text.h"
 #include "native_text.h"
 #include "progress_bar.h"
@@ -202,6 +203,14 @@ int Run(const Options& options) {
         yieldHook = [&] { bar->Update(progress); };
     }
 
+    // Logs out of order are read as given, with a word: the user may have meant it.
+    if (!fromStandardInput) {
+        for (const std::size_t i : LogsBeginningEarly(options.logs)) {
+            WriteError(std::string(kProgramName) + ": warning: " + options.logs[i] +
+                       " begins before " + options.logs[i - 1] +
+                       " ends; the logs are read in the order given\n");
+        }
+    }
     try {
         CheckExtractPlace(request, logNames, !options.output.empty());
         const ExtractResult result = RunExtract(request, yieldHook);

@@ -424,6 +424,19 @@ TEST_F(CliTest, SeveralLogsAreReadInOrderAsOneLog) {
     EXPECT_EQ(outcome.out, "45123.5123456789\xFEstart\r\n" + h1 + "\r\n!5130.00N/00700.00E-\r\n" +
                                h3 + "\r\n`mic-e\r\n");
 
+    // A log that begins before the one given before it ends is read as given, with a warning
+    // naming both (a shell's "Jul9 Jul10" order drew a line from the 10th back to the 9th).
+    WriteFile(folder_ / "Jul9.txt", h1 + "\r\n!5130.00N/00700.00E-\r\n");
+    WriteFile(folder_ / "Jul10.txt", h2 + "\r\n=5130.00N\r\n");
+    outcome = Run({"-s", "*", "-o", "-", "Jul10.txt", "Jul9.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "logpellmark-cli: warning: Jul9.txt begins before Jul10.txt ends; the "
+                           "logs are read in the order given\nCopied 2 records to standard output\n");
+    EXPECT_EQ(outcome.out, "45124.2500000000\xFEstart\r\n" + h2 + "\r\n=5130.00N\r\n" + h1 +
+                               "\r\n!5130.00N/00700.00E-\r\n");
+    outcome = Run({"-s", "*", "-o", "-", "Jul9.txt", "Jul10.txt"});
+    EXPECT_EQ(outcome.err, "Copied 2 records to standard output\n");
+
     // A failure names the log it happened in, and the line in that log.
     WriteFile(folder_ / "bad.txt", "45127 no route here\r\n!x\r\n");
     outcome = Run({"-s", "DL1ABC*", "-o", "-", "log.txt", "bad.txt"});
