@@ -162,6 +162,34 @@ void WarnAboutOddPatterns(const std::string& search) {
     }
 }
 
+// The arguments with each "--option=" of an option that takes a value split into the option
+// and an empty value, as getopt_long reads it: CLI11 would take the next argument instead.
+std::vector<std::string> EmptyValuesKept(const CLI::App& app,
+                                         const std::vector<std::string>& arguments) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            kept.insert(kept.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.end());
+            break;
+        }
+        const std::string name = argument.substr(0, argument.size() - 1);
+        const CLI::Option* option =
+            argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=' &&
+                    name.find('=') == std::string::npos
+                ? app.get_option_no_throw(name)
+                : nullptr;
+        if (option != nullptr && option->get_items_expected_min() > 0) {
+            kept.push_back(name);
+            kept.emplace_back();
+        } else {
+            kept.push_back(argument);
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Options& options) {
@@ -241,7 +269,8 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     app.set_version_flag("--version", std::string(kProgramName) + " " + LOGPELLMARK_VERSION);
     app.footer(kFooter);
 
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    const std::vector<std::string> split = EmptyValuesKept(app, arguments);
+    std::vector<std::string> reversed(split.rbegin(), split.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp& e) {

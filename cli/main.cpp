@@ -66,8 +66,9 @@ std::filesystem::path StandardInputPath() {
 }
 
 // What can be known to fail before the logs are read: a folder given for the extract that is
-// not there, and an extract that would be one of the logs. Throws Failure. (The first log's
-// folder, where the extract goes by default, is the log's to report.)
+// not there, an extract that is a folder, and one that would be one of the logs (a FIFO too).
+// Throws Failure. (The first log's folder, where the extract goes by default, is the log's to
+// report.)
 void CheckExtractPlace(const ExtractRequest& request, const std::vector<std::string>& logNames,
                        bool outputGiven) {
     const std::size_t logs = 1 + request.furtherLogs.size();
@@ -93,6 +94,9 @@ void CheckExtractPlace(const ExtractRequest& request, const std::vector<std::str
     std::error_code error;
     if (outputGiven && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
         throw Failure(ErrorNumber::PathNotFound, Utf8OfPath(path));
+    }
+    if (std::filesystem::is_directory(path, error)) {
+        throw Failure(ErrorNumber::PathFileAccessError, Utf8OfPath(path) + " is a folder");
     }
     for (std::size_t i = 0; i < logs; ++i) {
         if (SameFile(path, logPath(i))) {

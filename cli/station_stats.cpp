@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "decimal_text.h"
+#include "output_text.h"
 #include "record_time.h"
+#include "report_line.h"
 
 namespace logpellmark {
 
@@ -19,10 +21,19 @@ void Widen(std::optional<std::int64_t>& first, std::optional<std::int64_t>& last
     if (!last || *time > *last) last = time;
 }
 
+// The text made `width` characters wide with blanks, on the right or the left.
 std::string Padded(std::string text, std::size_t width, bool right) {
-    if (text.size() >= width) return text;
-    const std::string pad(width - text.size(), ' ');
+    const std::size_t shown = ShownCharacters(text);
+    if (shown >= width) return text;
+    const std::string pad(width - shown, ' ');
     return right ? pad + text : text + pad;
+}
+
+// A station's name as the table shows it: from the air, so its control bytes in caret notation.
+std::string ShownName(std::string_view name) {
+    std::string shown;
+    AppendVisible(shown, name);
+    return shown;
 }
 
 std::string TimeCell(const std::optional<std::int64_t>& time) {
@@ -60,7 +71,7 @@ void StationStats::Add(const ChosenRecord& record) {
     auto [at, added] = index_.try_emplace(name, stations_.size());
     if (added) {
         stations_.emplace_back();
-        stations_.back().name = name;
+        stations_.back().name = ShownName(name);
     }
     Station& station = stations_[at->second];
     ++station.records;
@@ -81,7 +92,7 @@ std::string StationStats::Table() const {
     total.name = "total";
     std::size_t nameWidth = std::string_view("station").size();
     for (const Station& station : stations_) {
-        nameWidth = std::max(nameWidth, station.name.size());
+        nameWidth = std::max(nameWidth, ShownCharacters(station.name));
         total.records += station.records;
         total.positions += station.positions;
         total.distanceKm += station.distanceKm;

@@ -27,12 +27,13 @@ public:
     // total; times in ISO 8601 UTC, "-" where none could be read; the distance in km along the
     // great circles from each of a station's positions to its next, in log order; the top speed
     // its reports gave, in km/h, "-" where none gave one. Station names are in the log's
-    // character set; everything else is ASCII.
+    // character set, their control bytes in caret notation, and padded by the characters they
+    // show as; everything else is ASCII.
     std::string Table() const;
 
 private:
     struct Station {
-        std::string name;
+        std::string name;  // as shown
         std::uint64_t records = 0;
         std::uint64_t positions = 0;
         std::optional<std::int64_t> first;

@@ -17,19 +17,40 @@ constexpr std::string_view kHeaderRow =
     "time,station,destination,path,type,latitude,longitude,speed_kmh,course_deg,altitude_m,"
     "symbol,comment";
 
-// Appends one field of text already made printable: quoted, its quotes doubled, where it holds
-// a comma, a quote or a line end.
-void AppendField(std::string& row, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        row += text;
-        return;
+// The word the type column holds for a report kind: a spreadsheet would take a bare "=" or "'"
+// for a formula or a text mark.
+std::string_view KindWord(char kind) noexcept {
+    switch (kind) {
+    case '!': return "position";
+    case '=': return "position-messaging";
+    case '/': return "position-timestamped";
+    case '@': return "position-timestamped-messaging";
+    case '$': return "nmea";
+    case '_': return "weather";
+    case '`':
+    case '\'': return "mic-e";
+    default: return "other";
     }
-    row += '"';
+}
+
+// Whether a spreadsheet would read a cell beginning so as a formula (or drop the first byte and
+// then do so): text from the air must stay text.
+bool StartsLikeAFormula(std::string_view text) noexcept {
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+}
+
+// Appends one text field already made printable: led by "'" where it begins like a formula,
+// quoted, its quotes doubled, where it holds a comma, a quote or a line end.
+void AppendField(std::string& row, std::string_view text) {
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) row += '"';
+    if (StartsLikeAFormula(text)) row += '\'';
     for (const char c : text) {
         if (c == '"') row += '"';
         row += c;
     }
-    row += '"';
+    if (quoted) row += '"';
 }
 
 class CsvWriter final : public RecordWriter {
@@ -51,7 +72,8 @@ public:
         AddText(record.station);
         AddText(route.destination);
         AddText(route.path);
-        AddText(record.information.substr(0, 1));
+        row_ += ',';
+        row_ += KindWord(record.information.empty() ? '\0' : record.information.front());
         const AprsReport* report = record.report;
         const bool placed = report != nullptr && report->kind == AprsReport::Kind::Position;
         AddNumber(placed ? std::optional<double>(report->position.latitude) : std::nullopt, 6);

@@ -61,8 +61,11 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) noexce
     return identity;
 }
 #else
+// A FIFO counts: the same one read as the log and written as the extract would feed itself.
 std::optional<FileIdentity> IdentityOfStatus(int result, const struct stat& status) noexcept {
-    if (result != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (result != 0 || (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode))) {
+        return std::nullopt;
+    }
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                         static_cast<std::uint64_t>(status.st_ino)};
 }
@@ -130,9 +133,15 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) noexcep
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
-    // libstdc++ compares the volume and file index on Windows, so this holds there too.
+#ifdef _WIN32
+    // libstdc++ compares the volume and file index on Windows.
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
+#else
+    // Not std::filesystem::equivalent, which fails for two FIFOs.
+    const auto identity = IdentityOf(a);
+    return identity && identity == IdentityOf(b);
+#endif
 }
 
 bool SameFile(std::FILE* stream, const std::filesystem::path& path) noexcept {

@@ -28,11 +28,12 @@ bool IsBareFileName(std::string_view name) noexcept;
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) noexcept;
 
 // Yes when both paths lead to the same existing file, however they are spelled (on Windows
-// also in another letter case, or through a hard link).
+// also in another letter case, or through a hard link); outside Windows a FIFO counts as a file.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) noexcept;
 
 // Yes when the open stream and the existing file at `path` (or the other open stream) are one
-// regular file: standard output appended to the log, say. Devices and pipes are never the same.
+// regular file (or, outside Windows, one FIFO): standard output appended to the log, say.
+// Devices and unnamed pipes are never the same.
 bool SameFile(std::FILE* stream, const std::filesystem::path& path) noexcept;
 bool SameFile(std::FILE* a, std::FILE* b) noexcept;
 

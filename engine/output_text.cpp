@@ -105,4 +105,15 @@ void AppendOutputText(std::string& out, std::string_view logBytes) {
     }
 }
 
+std::size_t ShownCharacters(std::string_view logBytes) {
+    const std::string text = Utf8OfLogBytes(logBytes);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        char32_t c = 0;
+        const std::size_t length = Utf8SequenceAt(text, at, c);
+        at += length > 0 ? length : 1;
+    }
+    return characters;
+}
+
 }  // namespace logpellmark

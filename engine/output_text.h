@@ -1,4 +1,5 @@
-// Log bytes made into text any output format can hold: valid UTF-8 without control characters.
+// Log bytes made into text any output format can hold (valid UTF-8 without control characters),
+// and how many characters they show as.
 #pragma once
 
 #include <string>
@@ -11,5 +12,9 @@ namespace logpellmark {
 // characters), and control characters other than tab (C0, DEL, C1) as well as U+FFFE and U+FFFF
 // are left out: what comes out fits a CSV row and an XML 1.0 document. Never fails.
 void AppendOutputText(std::string& out, std::string_view logBytes);
+
+// The characters the log's bytes show as, where UTF-8 text is shown (a terminal, a table): each
+// well-formed sequence of Utf8OfLogBytes one, and each byte of any other one. Never fails.
+std::size_t ShownCharacters(std::string_view logBytes);
 
 }  // namespace logpellmark

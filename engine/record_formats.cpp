@@ -5,12 +5,27 @@
 
 namespace logpellmark {
 
+namespace {
+
+// Whether the two are the same name, ASCII letters compared in any case.
+bool SameName(std::string_view given, std::string_view name) noexcept {
+    if (given.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = given[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<OutputFormat> OutputFormatOfName(std::string_view name) noexcept {
-    if (name == "uiview") return OutputFormat::UiView;
-    if (name == "tnc2") return OutputFormat::Tnc2;
-    if (name == "csv") return OutputFormat::Csv;
-    if (name == "gpx") return OutputFormat::Gpx;
-    if (name == "kml") return OutputFormat::Kml;
+    if (SameName(name, "uiview")) return OutputFormat::UiView;
+    if (SameName(name, "tnc2")) return OutputFormat::Tnc2;
+    if (SameName(name, "csv")) return OutputFormat::Csv;
+    if (SameName(name, "gpx")) return OutputFormat::Gpx;
+    if (SameName(name, "kml")) return OutputFormat::Kml;
     return std::nullopt;
 }
 

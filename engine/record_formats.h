@@ -13,8 +13,8 @@ namespace logpellmark {
 
 enum class OutputFormat { UiView, Tnc2, Csv, Gpx, Kml };
 
-// The format a name on the command line stands for ("uiview", "tnc2", "csv", "gpx", "kml");
-// none for any other name.
+// The format a name on the command line stands for ("uiview", "tnc2", "csv", "gpx", "kml", in
+// any case); none for any other name.
 std::optional<OutputFormat> OutputFormatOfName(std::string_view name) noexcept;
 
 // The extension an extract of the format is named with: ".txt", ".txt", ".csv", ".gpx", ".kml".

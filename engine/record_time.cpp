@@ -15,6 +15,10 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kUnixDayZero = kDayNumberOfUnixEpoch;
 // The last day the log's date type holds, 9999-12-31.
 constexpr std::int64_t kLastDay = 2958465;
+// The days since 1970-01-01 of 0001-01-01 and of 10000-01-01: ISO 8601 has four digits for the
+// year, so a UTC time outside these is no time it can write.
+constexpr std::int64_t kFirstIsoUnixDay = -719162;
+constexpr std::int64_t kPastIsoUnixDay = 2932897;
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -73,7 +77,11 @@ std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
                                                const TimeZone& logClock) {
     const std::optional<std::int64_t> local = LogClockSecondsOfHeader(header);
     if (!local) return std::nullopt;
-    return logClock.UtcOfLocal(*local);
+    const std::int64_t utc = logClock.UtcOfLocal(*local);
+    if (utc < kFirstIsoUnixDay * kSecondsPerDay || utc >= kPastIsoUnixDay * kSecondsPerDay) {
+        return std::nullopt;
+    }
+    return utc;
 }
 
 std::string IsoUtcTime(std::int64_t seconds) {

@@ -15,12 +15,13 @@ namespace logpellmark {
 // and first time of the ISO layout. None when the stamp cannot be read as a time.
 std::optional<std::int64_t> LogClockSecondsOfHeader(std::string_view header) noexcept;
 
-// The same time in UTC, for a log kept on `logClock`; none when the stamp cannot be read.
+// The same time in UTC, for a log kept on `logClock`; none when the stamp cannot be read, or
+// when the clock's offset takes it out of the years 0001 to 9999.
 std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
                                                const TimeZone& logClock);
 
 // "YYYY-MM-DDTHH:MM:SSZ" for seconds since 1970-01-01 00:00 UTC, in the proleptic Gregorian
-// calendar; years 100 to 9999 (the log's own range) are spelt right, others are not.
+// calendar; years 1 to 9999 (those UtcSecondsOfHeader gives) are spelt right, others are not.
 std::string IsoUtcTime(std::int64_t seconds);
 
 }  // namespace logpellmark

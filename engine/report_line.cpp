@@ -9,6 +9,18 @@ bool IsContinuationByte(unsigned char byte) noexcept { return (byte & 0xC0) == 0
 
 }  // namespace
 
+void AppendVisible(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out.push_back('^');
+            out.push_back(static_cast<char>(byte ^ 0x40));
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
 ShownLine ShowLine(std::string_view line) {
     ShownLine shown;
     shown.length = line.size();
@@ -26,15 +38,7 @@ ShownLine ShowLine(std::string_view line) {
         shown.shortened = true;
     }
     shown.visible.reserve(keep + 16);
-    for (const char c : line.substr(0, keep)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            shown.visible.push_back('^');
-            shown.visible.push_back(static_cast<char>(byte ^ 0x40));
-        } else {
-            shown.visible.push_back(c);
-        }
-    }
+    AppendVisible(shown.visible, line.substr(0, keep));
     return shown;
 }
 

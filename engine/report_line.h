@@ -23,6 +23,10 @@ struct ShownLine {
     bool shortened = false;
 };
 
+// Appends `text` to `out` with every control byte (C0 and DEL) in caret notation, as ShownLine
+// shows it: nothing of it can move a terminal's cursor or start an escape sequence.
+void AppendVisible(std::string& out, std::string_view text);
+
 // The shown form of `line`; never fails and costs no more than the bytes it shows.
 ShownLine ShowLine(std::string_view line);
 

@@ -175,17 +175,25 @@ installed_extract() {
     cmp "$work/expected.txt" "$work/linux/Mine.txt"
 }
 check "an extract through /usr/bin/logpellmark-cli" installed_extract
-completion() {
-    local offered
-    offered=$(bash -c '. /usr/share/bash-completion/bash_completion
+# completed WORD: what bash offers for logpellmark-cli WORD, sorted, on one line.
+completed() {
+    bash -c '. /usr/share/bash-completion/bash_completion
         . /usr/share/bash-completion/completions/logpellmark-cli
-        COMP_WORDS=(logpellmark-cli --s); COMP_CWORD=1
-        COMP_LINE="logpellmark-cli --s"; COMP_POINT=${#COMP_LINE}
-        _logpellmark_cli logpellmark-cli --s logpellmark-cli
-        printf "%s\n" "${COMPREPLY[@]}"' | sort | xargs)
-    same "--search --since --stats" "$offered"
+        COMP_WORDS=(logpellmark-cli "$1"); COMP_CWORD=1
+        COMP_LINE="logpellmark-cli $1"; COMP_POINT=${#COMP_LINE}
+        _logpellmark_cli logpellmark-cli "$1" logpellmark-cli
+        printf "%s\n" "${COMPREPLY[@]}"' completed "$1" | sort | xargs
 }
-check "bash completes logpellmark-cli --s to --search, --since and --stats" completion
+completion() {
+    same "--search --since --stats" "$(completed --s)"
+    # The short options too: only the long ones were offered.
+    local offered option
+    offered=" $(completed -) "
+    for option in -s -x -d -n -o -q -f; do
+        [[ $offered == *" $option "* ]] || { echo "not offered: $option in$offered"; return 1; }
+    done
+}
+check "bash completes logpellmark-cli --s to --search, --since and --stats, - to the short options" completion
 desktop_window() {
     local entry=/usr/share/applications/$appId.desktop command icon
     command=$(sed -n 's/^Exec=//p' "$entry")

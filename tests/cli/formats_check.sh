@@ -48,13 +48,16 @@ rows = rows[1:]
 assert len(rows) == records, (len(rows), records)
 with open(tnc2, 'rb') as f:
     packets = f.read().split(b'\r\n')[:-1]
+words = {'!': 'position', '=': 'position-messaging', '/': 'position-timestamped',
+         '@': 'position-timestamped-messaging', '$': 'nmea', '_': 'weather', '`': 'mic-e',
+         "'": 'mic-e'}
 placed = 0
 for row, packet in zip(rows, packets):
     assert len(row) == 12, row
     time, station, destination, route, kind, lat, lon = row[:7]
     source, rest = packet.split(b'>', 1)
     assert station.encode('latin-1', 'replace') == source or station.encode() == source, (row, packet)
-    assert rest.split(b':', 1)[1][:1].decode('latin-1') == kind, (row, packet)
+    assert words[rest.split(b':', 1)[1][:1].decode('latin-1')] == kind, (row, packet)
     assert re.fullmatch(r'\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ', time), time
     if lat:
         placed += 1

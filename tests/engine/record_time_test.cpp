@@ -82,6 +82,12 @@ TEST(UtcSecondsOfHeader, TakesTheLogsOffsetFromUtcOff) {
     EXPECT_EQ(TimeOf(header, 60), "2026-07-15T23:30:00Z");
     EXPECT_EQ(TimeOf(header, -330), "2026-07-16T06:00:00Z");
     EXPECT_EQ(TimeOf(Header("46020.52x", "G4ABC"), 60), std::nullopt);
+    // Past the year 9999 the time was written as 0000-01-01T13:59:59Z, and ordered first.
+    const std::string last = "9999-12-31 23:59:59 23:59:59R G4ABC>APRS";
+    EXPECT_EQ(TimeOf(last, -840), std::nullopt);
+    EXPECT_EQ(TimeOf("9999-12-31 09:59:59 09:59:59R G4ABC>APRS", -840), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(TimeOf(last, 0), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(TimeOf("0100-01-01 00:00:00 00:00:00R G4ABC>APRS", 840), "0099-12-31T10:00:00Z");
 }
 
 TEST(IsoUtcTime, SpellsTimesAroundTheEpochAndTheDay) {

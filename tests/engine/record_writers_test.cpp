@@ -97,6 +97,10 @@ std::string Written(OutputFormat format, const std::vector<Sample>& samples,
     return ReadFile(folder / "extract");
 }
 
+constexpr std::string_view kCsvHeader =
+    "time,station,destination,path,type,latitude,longitude,speed_kmh,course_deg,altitude_m,"
+    "symbol,comment";
+
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
@@ -134,7 +138,10 @@ TEST(OutputFormats, NamesExtensionsAndWriters) {
             EXPECT_EQ(writer->NeedsPositions(), c.needsPositions) << c.name;
         }
     }
-    for (const char* other : {"", "GPX", "Csv", "txt", "kml ", "ui-view"}) {
+    // Names in any case: "GPX" was refused.
+    EXPECT_EQ(OutputFormatOfName("GPX"), OutputFormat::Gpx);
+    EXPECT_EQ(OutputFormatOfName("UiView"), OutputFormat::UiView);
+    for (const char* other : {"", "txt", "kml ", "ui-view", "gpx1", "TNC"}) {
         EXPECT_EQ(OutputFormatOfName(other), std::nullopt) << '"' << other << '"';
     }
 }
@@ -155,15 +162,72 @@ TEST(CsvWriter, WritesARowPerRecordInUtf8WithQuotedFields) {
     EXPECT_EQ(Written(OutputFormat::Csv, Samples()),
               Lines({"time,station,destination,path,type,latitude,longitude,speed_kmh,course_deg,"
                      "altitude_m,symbol,comment",
-                     "2026-07-16T11:34:56Z,G4ABC,APRS,WIDE2-2,!,51.500000,-0.100000,18.5,90.0,12.3,"
+                     "2026-07-16T11:34:56Z,G4ABC,APRS,WIDE2-2,position,51.500000,-0.100000,18.5,90.0,12.3,"
                      "/>,\"Hello, \"\"world\"\"\"",
-                     "2026-07-16T11:00:00Z,K1ABC-9,APRS,,_,,,,,,,",
-                     ",DL1XYZ,APU25N,\"WIDE1-1*,qAR,DB0ABC\",=,-48.125000,11.520833,,,,/-,"
+                     "2026-07-16T11:00:00Z,K1ABC-9,APRS,,weather,,,,,,,",
+                     ",DL1XYZ,APU25N,\"WIDE1-1*,qAR,DB0ABC\",position-messaging,-48.125000,11.520833,,,,/-,"
                      "Gr\xC3\xBC\xC3\x9F" "e tab\there",
-                     "2026-07-16T11:40:00Z,G4ABC,APRS,WIDE2-2,!,51.510000,-0.090000,0.0,0.0,,/>,",
-                     "2026-07-16T11:45:00Z,\"X&<\"\"'1\",APRS,,!,0.000000,180.000000,,,,\"/,\",",
-                     ",G4ABC,APRS,,!,51.520000,-0.080000,,,14.9,/>,",
-                     "2026-07-16T11:50:00Z,N0CALL,APRS,,!,,,,,,,"}));
+                     "2026-07-16T11:40:00Z,G4ABC,APRS,WIDE2-2,position,51.510000,-0.090000,0.0,0.0,,/>,",
+                     "2026-07-16T11:45:00Z,\"X&<\"\"'1\",APRS,,position,0.000000,180.000000,,,,\"/,\",",
+                     ",G4ABC,APRS,,position,51.520000,-0.080000,,,14.9,/>,",
+                     "2026-07-16T11:50:00Z,N0CALL,APRS,,position,,,,,,,"}));
+}
+
+// Text from the air opened in a spreadsheet: a cell that begins like a formula is led by "'",
+// and the number columns keep their signs.
+TEST(CsvWriter, KeepsTextFromTheAirOutOfFormulas) {
+    const std::string header = "2026-07-16 12:34:56 12:34:56R G4ABC>APRS,WIDE2-2 <UI Len=19>:";
+    const struct {
+        const char* name;
+        std::string comment;
+        std::string cell;
+    } cases[] = {
+        // Written as a formula that opened a link, or ran a program through DDE.
+        {"equals", "=HYPERLINK(\"http://x\",\"click\")",
+         "\"'=HYPERLINK(\"\"http://x\"\",\"\"click\"\")\""},
+        {"equals, DDE", "=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"plus", "+1 for the net", "'+1 for the net"},
+        {"minus", "-73 dBm", "'-73 dBm"},
+        {"at", "@SUM(1)", "'@SUM(1)"},
+        {"tab", "\t=1", "'\t=1"},
+        {"plain", "Hello", "Hello"},
+        {"a sign later on", "QRV 145.500 -600", "QRV 145.500 -600"},
+    };
+    for (const auto& c : cases) {
+        const std::string information = "!5130.00S/00006.00W>" + c.comment;
+        const std::string row = "2026-07-16T11:34:56Z,G4ABC,APRS,WIDE2-2,position,-51.500000,"
+                                "-0.100000,-1.0,,-12.5,/>," + c.cell;
+        const Sample sample{header, information,
+                            With(Placed(-51.5, -0.1, '/', '>'), -1, std::nullopt, -12.5), 20};
+        EXPECT_EQ(Written(OutputFormat::Csv, {sample}), Lines({std::string(kCsvHeader), row}))
+            << c.name;
+    }
+    // The station, the route and the symbol are text from the air too.
+    const Sample odd{"2026-07-16 12:34:56 12:34:56R =A>@B,+C <UI Len=19>:", "!5130.00N/00006.00W-",
+                     Placed(51.5, -0.1, '-', '-')};
+    EXPECT_EQ(Written(OutputFormat::Csv, {odd}),
+              Lines({std::string(kCsvHeader), "2026-07-16T11:34:56Z,'=A,'@B,'+C,position,"
+                                               "51.500000,-0.100000,,,,'--,"}));
+}
+
+// The type column names each kind of report in a word.
+TEST(CsvWriter, NamesTheReportKindInAWord) {
+    const struct {
+        char kind;
+        const char* word;
+    } cases[] = {
+        {'!', "position"}, {'=', "position-messaging"}, {'/', "position-timestamped"},
+        {'@', "position-timestamped-messaging"}, {'$', "nmea"}, {'_', "weather"},
+        {'`', "mic-e"}, {'\'', "mic-e"}, {'>', "other"},
+    };
+    for (const auto& c : cases) {
+        const Sample sample{"2026-07-16 12:34:56 12:34:56R G4ABC>APRS <UI Len=2>:",
+                            std::string(1, c.kind) + "x", Unplaced(AprsReport::Kind::Undecodable)};
+        EXPECT_EQ(Written(OutputFormat::Csv, {sample}),
+                  Lines({std::string(kCsvHeader),
+                         "2026-07-16T11:34:56Z,G4ABC,APRS,," + std::string(c.word) + ",,,,,,,"}))
+            << c.kind;
+    }
 }
 
 TEST(GpxWriter, WritesATrackPerStationWithAPositionInTheOrderStationsAppear) {
