@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures what a position held for -f gpx and -f kml costs in peak memory, with many stations
-# and with few: two logs of the same number of positions, one station each or a handful in all,
-# and prints the peak resident memory of each run above the plain extract's, per position.
+# Measures what a position held for -f gpx and -f kml (and a station counted by --stats) costs
+# in peak memory, with many stations and with few: two logs of the same number of positions, one
+# station each or a handful in all, and prints the peak resident memory of each run above the
+# plain extract's, per position.
 # Usage: bench/position_memory.sh [BIN_DIR] [POSITIONS]   (default build/bin, 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,10 +31,12 @@ for stations in 0 10; do
     log="$work/s$stations.txt"
     make "$stations" "$log"
     base=$(peak "$bin/logpellmark-cli" -s 'S*' -q -o "$work/out.txt" "$log")
-    for format in gpx kml; do
-        kib=$(peak "$bin/logpellmark-cli" -s 'S*' -q -f "$format" -o "$work/out.$format" "$log")
+    # --stats holds a line per station too, and writes its table after the run.
+    for run in "-f gpx" "-f kml" "--stats"; do
+        # shellcheck disable=SC2086 # the run's options, split as written
+        kib=$(peak "$bin/logpellmark-cli" -s 'S*' -q $run -o "$work/out" "$log")
         label=$([ "$stations" = 0 ] && echo "$positions stations" || echo "$stations stations")
-        awk -v f="$kib" -v b="$base" -v p="$positions" -v what="-f $format, $label" \
+        awk -v f="$kib" -v b="$base" -v p="$positions" -v what="$run, $label" \
             'BEGIN { printf "%-28s peak %7.1f MiB, %6.1f B for each of %d positions\n",
                      what, f / 1024, (f - b) * 1024 / p, p }'
     done

@@ -221,11 +221,10 @@ int Run(const Options& options) {
         if (bar) bar->Clear();
         if (stats) {
             // The table stays out of an extract written to standard output.
-            if (request.outputStream == stdout) {
-                WriteError(stats->Table(), TextFrom::Log);
-            } else {
-                WriteOutput(stats->Table(), TextFrom::Log);
-            }
+            const bool onError = request.outputStream == stdout;
+            stats->WriteTable([onError](std::string_view line) {
+                (onError ? WriteError : WriteOutput)(line, TextFrom::Log);
+            });
         }
         if (!options.quiet) WriteError(Summary(result, decoded));
         return 0;

@@ -67,11 +67,11 @@ void TakeHigher(std::optional<double>& top, std::optional<double> value) {
 }  // namespace
 
 void StationStats::Add(const ChosenRecord& record) {
-    const std::string name(record.station);
-    auto [at, added] = index_.try_emplace(name, stations_.size());
-    if (added) {
+    auto at = index_.find(record.station);
+    if (at == index_.end()) {
         stations_.emplace_back();
-        stations_.back().name = ShownName(name);
+        stations_.back().name = record.station;
+        at = index_.emplace(stations_.back().name, stations_.size() - 1).first;
     }
     Station& station = stations_[at->second];
     ++station.records;
@@ -87,12 +87,12 @@ void StationStats::Add(const ChosenRecord& record) {
     Widen(station.first, station.last, UtcSecondsOfHeader(record.header, logClock_));
 }
 
-std::string StationStats::Table() const {
+void StationStats::WriteTable(const std::function<void(std::string_view)>& write) const {
     Station total;
     total.name = "total";
     std::size_t nameWidth = std::string_view("station").size();
     for (const Station& station : stations_) {
-        nameWidth = std::max(nameWidth, ShownCharacters(station.name));
+        nameWidth = std::max(nameWidth, ShownCharacters(ShownName(station.name)));
         total.records += station.records;
         total.positions += station.positions;
         total.distanceKm += station.distanceKm;
@@ -108,21 +108,19 @@ std::string StationStats::Table() const {
                           const std::string& first, const std::string& last,
                           const std::string& positions, const std::string& distance,
                           const std::string& speed) {
-        return Padded(name, nameWidth, false) + " " + Padded(records, kCount, true) + "  " +
-               Padded(first, kTime, false) + "  " + Padded(last, kTime, false) + " " +
-               Padded(positions, kCount + 1, true) + " " + Padded(distance, kDistance + 1, true) +
-               " " + Padded(speed, kSpeed + 1, true) + "\n";
+        write(Padded(name, nameWidth, false) + " " + Padded(records, kCount, true) + "  " +
+              Padded(first, kTime, false) + "  " + Padded(last, kTime, false) + " " +
+              Padded(positions, kCount + 1, true) + " " + Padded(distance, kDistance + 1, true) +
+              " " + Padded(speed, kSpeed + 1, true) + "\n");
     };
     const auto row = [&](const Station& station) {
-        return line(station.name, std::to_string(station.records), TimeCell(station.first),
-                    TimeCell(station.last), std::to_string(station.positions),
-                    DecimalCell(station.distanceKm), DecimalCell(station.topSpeedKmh));
+        line(ShownName(station.name), std::to_string(station.records), TimeCell(station.first),
+             TimeCell(station.last), std::to_string(station.positions),
+             DecimalCell(station.distanceKm), DecimalCell(station.topSpeedKmh));
     };
-    std::string table =
-        line("station", "records", "first", "last", "positions", "distance_km", "top_kmh");
-    for (const Station& station : stations_) table += row(station);
-    table += row(total);
-    return table;
+    line("station", "records", "first", "last", "positions", "distance_km", "top_kmh");
+    for (const Station& station : stations_) row(station);
+    row(total);
 }
 
 }  // namespace logpellmark

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "record_writer.h"
 #include "time_zone.h"
@@ -23,17 +24,17 @@ public:
     // Counts a record copied; its report must be decoded.
     void Add(const ChosenRecord& record);
 
-    // The table: a heading, a line per station in the order they were first copied, and a
-    // total; times in ISO 8601 UTC, "-" where none could be read; the distance in km along the
-    // great circles from each of a station's positions to its next, in log order; the top speed
-    // its reports gave, in km/h, "-" where none gave one. Station names are in the log's
-    // character set, their control bytes in caret notation, and padded by the characters they
-    // show as; everything else is ASCII.
-    std::string Table() const;
+    // Writes the table a line at a time: a heading, a line per station in the order they were
+    // first copied, and a total; times in ISO 8601 UTC, "-" where none could be read; the
+    // distance in km along the great circles from each of a station's positions to its next, in
+    // log order; the top speed its reports gave, in km/h, "-" where none gave one. Station names
+    // are in the log's character set, their control bytes in caret notation, and padded by the
+    // characters they show as; everything else is ASCII.
+    void WriteTable(const std::function<void(std::string_view)>& write) const;
 
 private:
     struct Station {
-        std::string name;  // as shown
+        std::string name;  // as the log spells it
         std::uint64_t records = 0;
         std::uint64_t positions = 0;
         std::optional<std::int64_t> first;
@@ -43,8 +44,10 @@ private:
         std::optional<double> topSpeedKmh;
     };
     TimeZone logClock_;
-    std::vector<Station> stations_;
-    std::unordered_map<std::string, std::size_t> index_;
+    // A deque, so that a million stations cost no copying as it grows, and the names the
+    // index views stay where they are.
+    std::deque<Station> stations_;
+    std::unordered_map<std::string_view, std::size_t> index_;
 };
 
 }  // namespace logpellmark

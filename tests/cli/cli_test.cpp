@@ -636,12 +636,14 @@ TEST_F(CliTest, StatsShowControlBytesAndAlignNamesByCharacters) {
                                          "\r\n!x\r\n");
     const Outcome outcome = Run({"-s", "*", "--stats", "-q", "-n", "Air", "heard.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string rest = "  2023-07-16T12:00:00Z  2023-07-16T12:00:00Z          0          0.0"
+                             "        -\n";
     EXPECT_EQ(MessageLines(outcome.out),
-              "station         records  first                 last                  positions\n"
-              "^[]0;X^G^[[2J         1  2023-07-16T12:00:00Z  2023-07-16T12:00:00Z          0\n"
-              "D" + umlaut + "1ABC                1  2023-07-16T12:00:00Z  2023-07-16T12:00:00Z"
-              "          0\n"
-              "total                 2  2023-07-16T12:00:00Z  2023-07-16T12:00:00Z          0\n");
+              "station         records  first                 last                  positions"
+              "  distance_km  top_kmh\n"
+              "^[]0;X^G^[[2J         1" + rest +
+              "D" + umlaut + "1ABC                1" + rest +
+              "total                 2" + rest);
 }
 
 // Patterns that can only match stations spelled with spaces, or empty ones, are run as
