@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char kind = information.empty() ? '\0' : information[0];
     switch (report.kind) {
         case AprsReport::Kind::Position:
-            Require(std::string_view("!=`'$").find(kind) != std::string_view::npos,
+            Require(std::string_view("!=/@`'$").find(kind) != std::string_view::npos,
                     "a position from a report kind that carries none");
             Require(std::isfinite(report.position.latitude) &&
                         std::isfinite(report.position.longitude),
