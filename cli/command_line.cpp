@@ -12,6 +12,7 @@
 #include "failure.h"
 #include "failure_report.h"
 #include "file_names.h"
+#include "help_text.h"
 #include "log_arguments.h"
 #include "log_text.h"
 #include "native_text.h"
@@ -20,29 +21,6 @@
 namespace logpellmark {
 
 namespace {
-
-constexpr const char* kFooter = R"(Formats (-f): uiview (the default: the records as they are, after a start marker line),
-tnc2 (one STATION>DEST,PATH:INFO packet a line), csv (time, station, route, type, position,
-speed, course, altitude, symbol, comment), gpx (a track per station) and kml (a placemark per
-station with its track and its last position). Several logs are read in the order given, as
-one log continued; one extract is written. Days (-d, --until) are days on the log's own clock,
-the PC's local time UI-View stamps its records with; --time-zone (or --utc-offset) tells how
-that clock stands to UTC, for the UTC times of csv, gpx, kml and --stats.
-
-Examples:
-  logpellmark-cli -s 'DL1ABC*,*-9' -d 2023-07-16 -n Rally ~/uiview/logs/Jul16.txt
-      writes Rally.txt beside the log, with DL1ABC's stations and every -9 from 16 July on
-  logpellmark-cli -s W1AW -o - day.txt | less
-      shows W1AW's records on standard output
-  logpellmark-cli -s 'DL1ABC*' -f gpx -o trip.gpx logs/*.txt
-      draws DL1ABC's stations as tracks for a map, from a month of daily logs
-  logpellmark-cli -s '*' -x 'DB0*,*-10' -d 2023-07-01 --until 2023-07-31 --stats \
-      -f csv -o july.csv logs/*.txt
-      every station of July but digipeaters and gateways, as a table, with a line per station
-
-Exit status: 0 when the logs were read to their end (whether or not anything was copied),
-1 when the run failed, 2 for bad usage.
-)";
 
 #ifdef _WIN32
 constexpr const char* kZoneNamesAre = "local or a POSIX TZ string is needed (Windows has no "
@@ -267,8 +245,13 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     auto* log = app.add_option("LOG", options.logs,
                                "The UI-View logs to read, in order; - is standard input");
     app.set_version_flag("--version", std::string(kProgramName) + " " + LOGPELLMARK_VERSION);
-    app.footer(kFooter);
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.footer(HelpFooter());
 
+    // Windows' own way to ask a program for help: answered with the way to ask this one.
+    if (std::find(arguments.begin(), arguments.end(), "/?") != arguments.end()) {
+        return UsageError("unrecognized option '/?': options begin with '-' here");
+    }
     const std::vector<std::string> split = EmptyValuesKept(app, arguments);
     std::vector<std::string> reversed(split.rbegin(), split.rend());
     try {

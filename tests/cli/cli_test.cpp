@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,9 @@ std::wstring Widened(const std::string& text) {
     return wide;
 }
 
-// Starts the companion directly, without cmd.exe, whose own quoting rules would get in the way.
-int Execute(const std::filesystem::path& folder, const Arguments& arguments,
-            const std::filesystem::path& input) {
+// Runs `program` with `commandLine` in `folder`, its standard streams on files there.
+int StartAndWait(const std::wstring& program, std::wstring commandLine,
+                 const std::filesystem::path& folder, const std::filesystem::path& input) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE in = CreateFileW(input.c_str(), GENERIC_READ, share, &inherited, OPEN_EXISTING, 0, nullptr);
@@ -81,10 +82,6 @@ int Execute(const std::filesystem::path& folder, const Arguments& arguments,
                              CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileW((folder / "stderr").c_str(), GENERIC_WRITE, share, &inherited,
                              CREATE_ALWAYS, 0, nullptr);
-    const std::wstring program = Companion().wstring();
-    std::wstring commandLine = Quoted(program);
-    for (const auto& argument : arguments) commandLine += L" " + Quoted(Widened(argument));
-
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -100,10 +97,33 @@ int Execute(const std::filesystem::path& folder, const Arguments& arguments,
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     } else {
-        ADD_FAILURE() << "cannot start " << Companion().string() << ": error " << GetLastError();
+        ADD_FAILURE() << "cannot start " << std::filesystem::path(program).string() << ": error "
+                      << GetLastError();
     }
     for (HANDLE handle : {in, out, err}) CloseHandle(handle);
     return static_cast<int>(status);
+}
+
+// Starts the companion directly, without cmd.exe, whose own quoting rules would get in the way.
+int Execute(const std::filesystem::path& folder, const Arguments& arguments,
+            const std::filesystem::path& input) {
+    const std::wstring program = Companion().wstring();
+    std::wstring commandLine = Quoted(program);
+    for (const auto& argument : arguments) commandLine += L" " + Quoted(Widened(argument));
+    return StartAndWait(program, commandLine, folder, input);
+}
+
+// Runs the companion from cmd.exe, with `arguments` typed after its name as a person types them.
+int ExecuteInShell(const std::filesystem::path& folder, const std::string& arguments,
+                   const std::filesystem::path& input) {
+    std::wstring system(MAX_PATH, L'\0');
+    system.resize(GetSystemDirectoryW(system.data(), MAX_PATH));
+    const std::wstring shell = system + L"\\cmd.exe";
+    // With /s, cmd.exe takes off the outer quotes and runs the rest as it stands.
+    return StartAndWait(shell,
+                        L"cmd.exe /s /c \"" + Quoted(Companion().wstring()) + L" " +
+                            Widened(arguments) + L"\"",
+                        folder, input);
 }
 
 #else
@@ -119,6 +139,17 @@ int Execute(const std::filesystem::path& folder, const Arguments& arguments,
     std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(LOGPELLMARK_CLI);
     for (const auto& argument : arguments) command += " " + Quoted(argument);
     command += " < " + Quoted(input.string()) + " > stdout 2> stderr";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Runs the companion from the shell, with `arguments` typed after its name as a person types
+// them.
+int ExecuteInShell(const std::filesystem::path& folder, const std::string& arguments,
+                   const std::filesystem::path& input) {
+    const std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(LOGPELLMARK_CLI) +
+                                " " + arguments + " < " + Quoted(input.string()) +
+                                " > stdout 2> stderr";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -388,6 +419,9 @@ TEST_F(CliTest, BadUsageIsNamedOnOneLineAndExitsWithTwo) {
          "invalid name 'a?b' for option '--name': not a bare file name"},
 #endif
         {{"-s", "X", "-o", "", "log.txt"}, "option '--output' needs a path, or - for standard output"},
+        // Windows' way to ask for help was taken for a log, and -s was said to be missing.
+        {{"/?"}, "unrecognized option '/?': options begin with '-' here"},
+        {{"-s", "X", "log.txt", "/?"}, "unrecognized option '/?': options begin with '-' here"},
     };
     for (const auto& c : cases) {
         const std::string shown = ::testing::PrintToString(c.arguments);
@@ -694,6 +728,36 @@ TEST_F(CliTest, ReachesALogInAFolderNamedOutsideTheCodePage) {
 #else
     EXPECT_EQ(outcome.err, "Copied 2 records to " + folder + "/Out.txt\n");
 #endif
+}
+
+// The help is read in a console 80 columns wide, and its examples are typed into the system's
+// own shell: on Windows the single quotes of a POSIX shell became part of the pattern in
+// cmd.exe, and nothing matched.
+TEST_F(CliTest, HelpFitsTheConsoleAndItsExamplesWorkInTheSystemsShell) {
+    const std::string help = MessageLines(Run({"--help"}).out);
+    std::istringstream lines(help);
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind("  logpellmark-cli ", 0) == 0) commands.push_back(line);
+    }
+    ASSERT_GE(commands.size(), 3u);
+#ifdef _WIN32
+    for (const std::string& command : commands) {
+        for (const char* posix : {"'", "~/", "| less", "/*"}) {
+            EXPECT_EQ(command.find(posix), std::string::npos) << posix << " in " << command;
+        }
+    }
+    EXPECT_EQ(help.find("\\\n"), std::string::npos) << "no line is continued";
+#endif
+    // The first example's patterns, typed as the help writes them, name the stations meant.
+    const std::string& first = commands.front();
+    ASSERT_EQ(first.rfind("  logpellmark-cli -s ", 0), 0u) << first;
+    const std::size_t from = std::string("  logpellmark-cli -s ").size();
+    const std::string patterns = first.substr(from, first.find(' ', from) - from);
+    EXPECT_EQ(ExecuteInShell(folder_.path(), "-q -s " + patterns + " log.txt", folder_ / "log.txt"),
+              0);
+    EXPECT_EQ(ReadFile(folder_ / "Select.txt"), kBoth) << "-s " << patterns;
 }
 
 TEST_F(CliTest, HelpAndVersion) {
