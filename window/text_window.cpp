@@ -1,5 +1,5 @@
 // The help text in a window of our own: a read-only plain text view in a fixed-pitch face,
-// titled with the file's name.
+// keeping the file's own lines, titled with the file's name.
 #include "text_window.h"
 
 #include <QDialog>
@@ -25,6 +25,8 @@ bool ShowTextWindow(const QString& path, QWidget* parent)
     view->setObjectName(QStringLiteral("HelpTextView"));
     view->setReadOnly(true);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The text is laid out in lines of its own, which a narrower window must not break again.
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     auto* layout = new QVBoxLayout(window);

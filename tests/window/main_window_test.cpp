@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include "clip_player.h"
@@ -270,6 +271,13 @@ TEST_F(WindowTest, HelpFallsBackToAReadOnlyWindowOfItsOwn)
     QFile help(QCoreApplication::applicationDirPath() + "/help.txt");
     ASSERT_TRUE(help.open(QIODevice::ReadOnly));
     EXPECT_EQ(text->toPlainText(), QString::fromUtf8(help.readAll()));
+    // In a fixed-pitch face, each line of the file one line on the screen: its tables and
+    // indented lists were wrapped into the window's width.
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+    text->window()->resize(300, text->window()->height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(text->horizontalScrollBar()->maximum(), 0) << "a narrow window scrolls, not wraps";
 }
 
 TEST_F(WindowTest, ADateTypedAsOneOfTheItemsCountsAsChosen)
