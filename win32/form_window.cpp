@@ -99,6 +99,20 @@ void FitClosedHeight(HWND comboBox, int height)
         SendMessageW(comboBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), setting);
 }
 
+// The field of a date box is narrow: with the edit's usual margins "2026" ran past it and the
+// field scrolled to show "026". One pixel a side (more at higher resolutions) keeps the widest
+// item whole.
+void NarrowFieldMargins(HWND comboBox, UINT dpi)
+{
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (!GetComboBoxInfo(comboBox, &parts) || !parts.hwndItem)
+        return;
+    const int margin = MulDiv(1, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    SendMessageW(parts.hwndItem, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(margin, margin));
+}
+
 }  // namespace
 
 FormWindow::FormWindow(PlatformCalls calls, FormOptions options)
@@ -321,8 +335,10 @@ void FormWindow::placeControls(UINT dpi)
         SetWindowPos(control, nullptr, pixels(design.left), pixels(design.top),
                      pixels(design.width), pixels(design.height) + listHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (comboBox)
+        if (comboBox) {
             FitClosedHeight(control, pixels(design.height));
+            NarrowFieldMargins(control, dpi);
+        }
     }
     fonts_ = std::move(fonts);
     if (toolTip_)

@@ -59,6 +59,10 @@ QComboBox* DateBox(QWidget* parent, Control control)
     box->setEditable(true);
     // Typed text picks no item and adds none: the date is read from the text when Open runs.
     box->setInsertPolicy(QComboBox::NoInsert);
+    // The field is narrow: with the line edit's own margin of two pixels a side, "2026" ran
+    // past it and the field scrolled its first digit out of sight. A pixel less a side keeps
+    // the widest item whole.
+    box->lineEdit()->setTextMargins(-1, 0, -1, 0);
     return box;
 }
 

@@ -286,6 +286,43 @@ TEST_F(FormWindowTest, TabOrderIsTheDesignsAndTabVisitsTheControlsThatTakeTheFoc
     EXPECT_EQ(visited, tabStops);
 }
 
+// The year box showed "026" for 2026: its text ran past the box's field, which scrolled to
+// the caret at the end.
+TEST_F(FormWindowTest, DateBoxesShowTheirWidestItemWhole)
+{
+    click(Control::ChkDefault);
+    for (const Control box : {Control::CboDay, Control::CboMonth, Control::CboYear}) {
+        const HWND combo = handle(box);
+        const auto last = SendMessageW(combo, CB_GETCOUNT, 0, 0) - 1;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(last), 0);
+        const HWND field = GetWindow(combo, GW_CHILD);
+        ASSERT_TRUE(field);
+        // The caret goes to the end, as typing leaves it.
+        SetFocus(field);
+        const int length = GetWindowTextLengthW(field);
+        SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(length), length);
+        const std::wstring shown = TextOf(field);
+        SCOPED_TRACE(shown);
+
+        const HDC context = GetDC(field);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+        const HGDIOBJ before = SelectObject(context, font);
+        SIZE extent{};
+        GetTextExtentPoint32W(context, shown.c_str(), length, &extent);
+        SelectObject(context, before);
+        ReleaseDC(field, context);
+        const LRESULT margins = SendMessageW(field, EM_GETMARGINS, 0, 0);
+        RECT client{};
+        GetClientRect(field, &client);
+        EXPECT_LE(LOWORD(margins) + extent.cx + HIWORD(margins), client.right)
+            << "margins " << LOWORD(margins) << " and " << HIWORD(margins) << ", text "
+            << extent.cx;
+        // Its first character is not scrolled out of sight.
+        const LRESULT first = SendMessageW(field, EM_POSFROMCHAR, 0, 0);
+        EXPECT_GE(static_cast<short>(LOWORD(first)), 0);
+    }
+}
+
 // --- Keys and clicks ------------------------------------------------------------------------
 
 TEST_F(FormWindowTest, SearchBoxKeysReachTheControllerBeforeTheBoxSeesThem)

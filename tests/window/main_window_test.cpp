@@ -298,3 +298,20 @@ TEST_F(WindowTest, ExitClosesTheWindow)
     QTest::mouseClick(control<QPushButton>("CmdExit"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }
+
+// The year box showed "026" for 2026 where its field was too narrow for the text.
+TEST_F(WindowTest, DateBoxesShowTheirWidestItemWhole)
+{
+    control<QCheckBox>("ChkDefault")->click();
+    for (const char* name : {"CboDay", "CboMonth", "CboYear"}) {
+        SCOPED_TRACE(name);
+        auto* box = control<QComboBox>(name);
+        box->setCurrentIndex(box->count() - 1);
+        QLineEdit* field = box->lineEdit();
+        const int needed = field->fontMetrics().horizontalAdvance(field->text());
+        const QMargins margins = field->textMargins();
+        // The line edit keeps two pixels a side inside its text margins.
+        EXPECT_LE(2 + margins.left() + needed + margins.right() + 2, field->width())
+            << field->text().toStdString();
+    }
+}
