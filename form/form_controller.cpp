@@ -1,6 +1,7 @@
 // The form's rules and the Open command: what each event of the window does, for every face.
 #include "form_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 #include "day_number.h"
 #include "event_pump.h"
 #include "failure.h"
+#include "form_design.h"
+#include "log_choice.h"
 #include "log_text.h"
 #include "upper_case.h"
 #include "report_texts.h"
@@ -30,16 +33,25 @@ int ClockYear() {
     return static_cast<int>(std::chrono::year_month_day(today).year());
 }
 
-// Marks the form busy for the length of a command, whichever way it ends.
+// Marks the form busy for the length of a command, whichever way it ends, and calls `changed`
+// after each change.
 class RunningMark {
 public:
-    explicit RunningMark(bool& running) : running_(running) { running_ = true; }
-    ~RunningMark() { running_ = false; }
+    RunningMark(bool& running, std::function<void()> changed)
+        : running_(running), changed_(std::move(changed)) {
+        running_ = true;
+        changed_();
+    }
+    ~RunningMark() {
+        running_ = false;
+        changed_();
+    }
     RunningMark(const RunningMark&) = delete;
     RunningMark& operator=(const RunningMark&) = delete;
 
 private:
     bool& running_;
+    std::function<void()> changed_;
 };
 
 }  // namespace
@@ -74,9 +86,18 @@ void FormController::Form_Load() {
         face_.setItems(box, dateItems(box));
         face_.setEnabled(box, false);
     }
-    face_.setEnabled(Control::CmdOpen, false);
+    setOpenEnabled(false);
+    face_.setMenuEnabled(MenuItem::MnuShowExtract, false);
     switchOn_ = face_.isChecked(Control::ChkDefault);
 }
+
+void FormController::setOpenEnabled(bool enabled) {
+    openEnabled_ = enabled;
+    face_.setEnabled(Control::CmdOpen, enabled);
+    updateDropAccepted();
+}
+
+void FormController::updateDropAccepted() { face_.setDropAccepted(openEnabled_ && !running_); }
 
 void FormController::TxtCallsign_Change() {
     const std::string text = face_.text(Control::TxtCallsign);
@@ -94,7 +115,7 @@ void FormController::TxtCallsign_KeyPress(int& keyAscii) {
     }
     const bool dateMissing = !dateChosen(Control::CboDay) || !dateChosen(Control::CboMonth)
                              || !dateChosen(Control::CboYear);
-    face_.setEnabled(Control::CmdOpen, !(face_.isChecked(Control::ChkDefault) && dateMissing));
+    setOpenEnabled(!(face_.isChecked(Control::ChkDefault) && dateMissing));
 }
 
 bool FormController::dateChosen(Control box) const {
@@ -120,24 +141,35 @@ void FormController::CmdExit_Click() {
 
 void FormController::Form_Unload() { exitRequested_ = true; }
 
-void FormController::MnuHelp_Click() {
-    const std::filesystem::path help = face_.programFolder() / "help.txt";
-    if (face_.startViewer(help) || face_.showTextWindow(help)) return;
-    face_.showMessage(kProgramTitle, "The help viewer could not be started.\rThe help text is in "
-                                         + Utf8OfPath(help.lexically_normal().make_preferred()));
+void FormController::CmdOpen_Click() { openLog(std::nullopt); }
+
+void FormController::Form_DragDrop(const std::vector<std::filesystem::path>& files) {
+    if (!openEnabled_ || running_ || files.empty()) return;
+    if (files.size() > 1) {
+        face_.showMessage(kProgramTitle, "Drop one log at a time: a run reads one log.");
+        return;
+    }
+    openLog(files.front());
 }
 
-void FormController::CmdOpen_Click() {
+void FormController::openLog(const std::optional<std::filesystem::path>& given) {
     // Open is hidden during a run; this also keeps a stray click or shortcut from nesting one.
     if (running_) return;
     const std::string search = UpperCaseText(face_.text(Control::TxtCallsign));
-    face_.setText(Control::Label1, "");
-    face_.setToolTip(Control::Label1, "");
+    showStatus("", "");
     if (search.empty()) return;
 
-    RunningMark mark(running_);
+    RunningMark mark(running_, [this] { updateDropAccepted(); });
     try {
-        const std::filesystem::path logPath = face_.chooseLog();
+        std::filesystem::path logPath;
+        if (!given) {
+            logPath = face_.chooseLog();
+        } else if (const std::string refusal = RefusalOfLogChoice(*given); !refusal.empty()) {
+            // As the dialog refuses such a choice.
+            face_.showMessage("Open", refusal);
+        } else {
+            logPath = *given;
+        }
         const std::string title = LogTitleOfPath(Utf8OfPath(logPath));
         if (logPath.empty()) return;
 
@@ -219,8 +251,20 @@ void FormController::stopAnimation() {
 }
 
 void FormController::showOutcome(const ExtractResult& result) {
-    face_.setText(Control::Label1, OutcomeStatus(result));
-    face_.setToolTip(Control::Label1, OutcomeDetail(result));
+    showStatus(OutcomeStatus(result), OutcomeDetail(result));
+    if (result.recordsCopied > 0) {
+        lastExtract_ = result.extractPath;
+        face_.setMenuEnabled(MenuItem::MnuShowExtract, true);
+    }
+}
+
+void FormController::showStatus(const std::string& text, const std::string& detail) {
+    face_.setText(Control::Label1, text);
+    face_.setToolTip(Control::Label1, detail);
+    const ControlDesign& design = DesignOf(Control::Label1);
+    face_.setWidth(Control::Label1,
+                   std::clamp(face_.textWidthTwips(Control::Label1, text), design.width,
+                              kStatusLineRightTwips - design.left));
 }
 
 void FormController::reportFailure(const Failure& failure) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,14 @@ public:
     void ChkDefault_Click();
     void CmdOpen_Click();
     void CmdExit_Click();
+    // A menu item was chosen (by the mouse, its access key or its shortcut).
+    void MenuItem_Click(MenuItem item);
+    void MnuShowExtract_Click();
     void MnuHelp_Click();
+    void MnuAbout_Click();
+    // Files were dropped onto the window: while Open may be pressed, one log is opened as if
+    // chosen in the file dialog; otherwise nothing happens.
+    void Form_DragDrop(const std::vector<std::filesystem::path>& files);
     // The window is closing, by Exit or its title bar: a run in progress ends at its next
     // yield, with its files closed and the extract keeping what was written. The face then
     // ends its event loop.
@@ -57,6 +66,13 @@ public:
 
 private:
     bool dateChosen(Control box) const;
+    void setOpenEnabled(bool enabled);
+    // Files may be dropped while Open is enabled and no run goes on.
+    void updateDropAccepted();
+    // The Open command, with the log chosen in the dialog, or given (dropped).
+    void openLog(const std::optional<std::filesystem::path>& given);
+    // The status line's text and tool tip, the line widened where the text needs it.
+    void showStatus(const std::string& text, const std::string& detail);
     PatternList buildPatternList();
     std::optional<long> startDay() const;
     void startAnimation();
@@ -70,6 +86,9 @@ private:
     CurrentLines currentLines_;
     // Whether the start-day switch is ticked, kept up to date by its clicks.
     bool switchOn_ = false;
+    bool openEnabled_ = false;
+    // The extract the last run that copied anything wrote; empty before one has.
+    std::filesystem::path lastExtract_;
     bool running_ = false;
     bool exitRequested_ = false;
 };

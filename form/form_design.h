@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "form_face.h"
 
@@ -59,7 +61,43 @@ inline constexpr int kClientHeightTwips = 2025;
 inline constexpr int kClientLeftTwips = 1140;
 inline constexpr int kClientTopTwips = 1800;
 
-// The one menu's caption, with its access key.
-inline constexpr const char* kHelpMenuCaption = "&Help";
+// The status line grows to the right where its text needs the room, up to the end of the name
+// label below it.
+inline constexpr int kStatusLineRightTwips = 3975;
+
+struct MenuItemDesign {
+    MenuItem item;
+    // The item's name, which a face may give it for tests and tools to find it.
+    const char* name;
+    // With its access key after "&".
+    const char* caption;
+    // The key that chooses it from anywhere in the window, as menus write it ("F1"); empty for
+    // none.
+    const char* shortcut;
+    // Whether a line separates it from the item above.
+    bool separatorBefore;
+};
+
+struct MenuDesign {
+    const char* name;
+    const char* caption;
+    const MenuItemDesign* items;
+    std::size_t itemCount;
+};
+
+inline constexpr MenuItemDesign kExtractMenuItems[] = {
+    {MenuItem::MnuShowExtract, "MnuShowExtract", "&Show the last extract in its folder", "",
+     false},
+};
+inline constexpr MenuItemDesign kHelpMenuItems[] = {
+    {MenuItem::MnuHelp, "MnuHelp", "Log Pellmark &Help", "F1", false},
+    {MenuItem::MnuAbout, "MnuAbout", "&About Log Pellmark", "", true},
+};
+
+// The menu bar, left to right.
+inline constexpr MenuDesign kMenuBar[] = {
+    {"MnuExtract", "&Extract", kExtractMenuItems, std::size(kExtractMenuItems)},
+    {"MnuHelpMenu", "&Help", kHelpMenuItems, std::size(kHelpMenuItems)},
+};
 
 }  // namespace logpellmark

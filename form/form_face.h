@@ -29,6 +29,13 @@ enum class Control {
     CmdExit,
 };
 
+// The items of the window's menus, by their names in the form.
+enum class MenuItem {
+    MnuShowExtract,
+    MnuHelp,
+    MnuAbout,
+};
+
 // All texts crossing this interface are UTF-8. A carriage return in a message's text starts a
 // new line.
 class FormFace {
@@ -49,6 +56,15 @@ public:
     virtual bool isChecked(Control control) const = 0;
     // Fills a combo box's list with `items`, with none of them chosen.
     virtual void setItems(Control control, const std::vector<std::string>& items) = 0;
+    // How wide the control draws `text` in its own font, in twips (1440 to the inch).
+    virtual int textWidthTwips(Control control, const std::string& text) const = 0;
+    // Gives the control this width in twips, its left edge staying where it is.
+    virtual void setWidth(Control control, int twips) = 0;
+
+    virtual void setMenuEnabled(MenuItem item, bool enabled) = 0;
+    // Whether files dropped on the window are taken; the pointer says so while they are
+    // dragged over it.
+    virtual void setDropAccepted(bool accepted) = 0;
 
     // The window's caption.
     virtual void setCaption(const std::string& caption) = 0;
@@ -87,6 +103,10 @@ public:
     // Shows `file` in a plain read-only text window of the face's own; no when the face has
     // none or cannot read the file.
     virtual bool showTextWindow(const std::filesystem::path& file) = 0;
+    // Opens the folder that holds `file` in the system's file manager, with the file selected
+    // where the file manager can do that, without waiting for it. No when nothing could be
+    // started.
+    virtual bool showInFolder(const std::filesystem::path& file) = 0;
 
     // The folder search.avi and help.txt are read from.
     virtual std::filesystem::path programFolder() const = 0;

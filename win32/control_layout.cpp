@@ -23,8 +23,9 @@ const Win32Control kControls[] = {
     {IdCboMonth, WC_COMBOBOXW, kDateBox, 0},
     {IdLabel4, WC_STATICW, kChild | SS_CENTER, 0},
     {IdCboYear, WC_COMBOBOXW, kDateBox, 0},
-    // SS_NOTIFY lets the pointer reach the label, so that its tool tip can show.
-    {IdLabel1, WC_STATICW, kChild | SS_LEFT | SS_NOTIFY, 0},
+    // SS_NOTIFY lets the pointer reach the label, so that its tool tip can show. A text
+    // longer than its room ends in "...", where it wrapped its last words out of sight.
+    {IdLabel1, WC_STATICW, kChild | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOTIFY, 0},
     // The dialog manager looks into a control parent when it moves the focus.
     {IdFrame1, kFrameClass, kChild, WS_EX_CONTROLPARENT},
     {IdChkDefault, WC_BUTTONW, kTabStop | BS_AUTOCHECKBOX | BS_LEFTTEXT, 0},
@@ -50,6 +51,35 @@ FontKind FontKindOf(const ControlDesign& design)
 const Win32Control& Win32ControlOf(Control control)
 {
     return kControls[static_cast<std::size_t>(control)];
+}
+
+int MenuItemId(MenuItem item)
+{
+    return IdFirstMenuItem + static_cast<int>(item);
+}
+
+std::optional<MenuItem> MenuItemOfId(int id)
+{
+    for (const MenuDesign& menu : kMenuBar) {
+        for (std::size_t i = 0; i < menu.itemCount; ++i) {
+            if (MenuItemId(menu.items[i].item) == id)
+                return menu.items[i].item;
+        }
+    }
+    return std::nullopt;
+}
+
+WORD VirtualKeyOfShortcut(std::string_view shortcut)
+{
+    if (shortcut.size() < 2 || shortcut.size() > 3 || shortcut[0] != 'F')
+        return 0;
+    int number = 0;
+    for (const char digit : shortcut.substr(1)) {
+        if (digit < '0' || digit > '9')
+            return 0;
+        number = number * 10 + (digit - '0');
+    }
+    return number >= 1 && number <= 12 ? static_cast<WORD>(VK_F1 + number - 1) : 0;
 }
 
 }  // namespace logpellmark::win32

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "form_design.h"
 
@@ -29,8 +31,16 @@ enum ControlId : int {
     IdLabel4,
     IdTxtSavCsign,
     IdLabel5,
-    IdMnuHelp,
+    // The menus' items follow, in the order of MenuItem.
+    IdFirstMenuItem = 200,
 };
+
+// The command id of a menu item, and the item of an id (none for an id of no item).
+int MenuItemId(MenuItem item);
+std::optional<MenuItem> MenuItemOfId(int id);
+
+// The accelerator key of a shortcut as menus write it ("F1" to "F12"); 0 for none.
+WORD VirtualKeyOfShortcut(std::string_view shortcut);
 
 // The three fonts of the form: "MS Sans Serif" bold at 9.75 and 8.25 points, and the form's
 // own (regular, 8.25 points) for controls without a font of their own.

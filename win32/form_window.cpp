@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <utility>
+#include <vector>
 
 #include "resource_ids.h"
 #include "screen_scale.h"
@@ -113,17 +114,56 @@ void NarrowFieldMargins(HWND comboBox, UINT dpi)
                  MAKELPARAM(margin, margin));
 }
 
+// The menu bar as designed; a shortcut is shown after a tab, as Windows' menus show it.
+HMENU MakeMenuBar()
+{
+    HMENU bar = CreateMenu();
+    for (const MenuDesign& design : kMenuBar) {
+        HMENU menu = CreatePopupMenu();
+        for (std::size_t i = 0; i < design.itemCount; ++i) {
+            const MenuItemDesign& item = design.items[i];
+            if (item.separatorBefore)
+                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            std::string caption = item.caption;
+            if (*item.shortcut)
+                caption += std::string("\t") + item.shortcut;
+            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuItemId(item.item)),
+                        WideOfUtf8(caption).c_str());
+        }
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), WideOfUtf8(design.caption).c_str());
+    }
+    return bar;
+}
+
+// The shortcuts of the menus' items, as keys that choose them from anywhere in the window.
+HACCEL MakeAccelerators()
+{
+    std::vector<ACCEL> keys;
+    for (const MenuDesign& design : kMenuBar) {
+        for (std::size_t i = 0; i < design.itemCount; ++i) {
+            if (const WORD key = VirtualKeyOfShortcut(design.items[i].shortcut)) {
+                keys.push_back({FVIRTKEY, key, static_cast<WORD>(MenuItemId(design.items[i].item))});
+            }
+        }
+    }
+    return keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
 }  // namespace
 
 FormWindow::FormWindow(PlatformCalls calls, FormOptions options)
     : calls_(std::move(calls)), controller_(*this, std::move(options))
 {
+    for (const ControlDesign& design : kFormDesign)
+        widthTwips_[IndexOf(design.control)] = design.width;
 }
 
 FormWindow::~FormWindow()
 {
     if (window_)
         DestroyWindow(window_);
+    if (accelerators_)
+        DestroyAcceleratorTable(accelerators_);
 }
 
 bool FormWindow::create(int showCommand)
@@ -138,8 +178,9 @@ bool FormWindow::create(int showCommand)
         {left, top, left + PixelsOfTwips(kClientWidthTwips, dpi),
          top + PixelsOfTwips(kClientHeightTwips, dpi)},
         kWindowStyle, kWindowExStyle, true, dpi);
-    HMENU menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, IdMnuHelp, WideOfUtf8(kHelpMenuCaption).c_str());
+    HMENU menu = MakeMenuBar();
+    if (!accelerators_)
+        accelerators_ = MakeAccelerators();
     // The menu then belongs to the window, which destroys it.
     if (!CreateWindowExW(kWindowExStyle, kWindowClass, L"Log Pellmark", kWindowStyle,
                          outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
@@ -167,6 +208,8 @@ int FormWindow::runMessageLoop()
 
 void FormWindow::dispatch(MSG& message)
 {
+    if (window_ && accelerators_ && TranslateAcceleratorW(window_, accelerators_, &message))
+        return;
     if (window_ && IsDialogMessageW(window_, &message))
         return;
     TranslateMessage(&message);
@@ -205,6 +248,9 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         onClose();
+        return 0;
+    case WM_DROPFILES:
+        onDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -250,12 +296,24 @@ void FormWindow::onCommand(int id, int code)
         if (code == BN_CLICKED)
             controller_.CmdExit_Click();
         break;
-    case IdMnuHelp:
-        controller_.MnuHelp_Click();
-        break;
     default:
+        if (const auto item = MenuItemOfId(id))
+            controller_.MenuItem_Click(*item);
         break;
     }
+}
+
+void FormWindow::onDropFiles(HDROP drop)
+{
+    std::vector<std::filesystem::path> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        files.emplace_back(name);
+    }
+    DragFinish(drop);
+    controller_.Form_DragDrop(files);
 }
 
 void FormWindow::onClose()
@@ -333,7 +391,7 @@ void FormWindow::placeControls(UINT dpi)
         // A combo box's height includes its dropped-down list.
         const int listHeight = comboBox ? kListItemsShown * pixels(design.height) : 0;
         SetWindowPos(control, nullptr, pixels(design.left), pixels(design.top),
-                     pixels(design.width), pixels(design.height) + listHeight,
+                     pixels(widthTwips_[IndexOf(design.control)]), pixels(design.height) + listHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         if (comboBox) {
             FitClosedHeight(control, pixels(design.height));
@@ -452,6 +510,44 @@ void FormWindow::setItems(Control control, const std::vector<std::string>& items
     }
 }
 
+int FormWindow::textWidthTwips(Control control, const std::string& text) const
+{
+    const HWND handle = handleOf(control);
+    const std::wstring shown = WideOfUtf8(text);
+    const HDC context = GetDC(handle);
+    const HGDIOBJ before =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    SelectObject(context, before);
+    ReleaseDC(handle, context);
+    // Rounded up, so that the width in pixels it comes back as holds the text.
+    const int dpi = static_cast<int>(DpiOfWindow(window_));
+    return (extent.cx * 1440 + dpi - 1) / dpi;
+}
+
+void FormWindow::setWidth(Control control, int twips)
+{
+    widthTwips_[IndexOf(control)] = twips;
+    const HWND handle = handleOf(control);
+    RECT place{};
+    GetWindowRect(handle, &place);
+    SetWindowPos(handle, nullptr, 0, 0, PixelsOfTwips(twips, DpiOfWindow(window_)),
+                 place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(handle, nullptr, TRUE);
+}
+
+void FormWindow::setMenuEnabled(MenuItem item, bool enabled)
+{
+    EnableMenuItem(GetMenu(window_), static_cast<UINT>(MenuItemId(item)),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void FormWindow::setDropAccepted(bool accepted)
+{
+    DragAcceptFiles(window_, accepted);
+}
+
 // --- FormFace: the window -------------------------------------------------------------------
 
 void FormWindow::setCaption(const std::string& caption)
@@ -544,6 +640,11 @@ bool FormWindow::showTextWindow(const std::filesystem::path&)
 {
     // No text window of our own: the controller then names the file in a message box.
     return false;
+}
+
+bool FormWindow::showInFolder(const std::filesystem::path& file)
+{
+    return calls_.showInFolder(file);
 }
 
 std::filesystem::path FormWindow::programFolder() const

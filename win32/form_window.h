@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <array>
 #include <filesystem>
 
@@ -42,6 +44,10 @@ public:
     void setVisible(Control control, bool visible) override;
     bool isChecked(Control control) const override;
     void setItems(Control control, const std::vector<std::string>& items) override;
+    int textWidthTwips(Control control, const std::string& text) const override;
+    void setWidth(Control control, int twips) override;
+    void setMenuEnabled(MenuItem item, bool enabled) override;
+    void setDropAccepted(bool accepted) override;
     void setCaption(const std::string& caption) override;
     void repaint() override;
     void handlePendingEvents() override;
@@ -57,6 +63,7 @@ public:
     void closeClip() override;
     bool startViewer(const std::filesystem::path& file) override;
     bool showTextWindow(const std::filesystem::path& file) override;
+    bool showInFolder(const std::filesystem::path& file) override;
     std::filesystem::path programFolder() const override;
 
 private:
@@ -71,6 +78,7 @@ private:
     void onCommand(int id, int code);
     void onClose();
     void onDpiChanged(UINT dpi, const RECT& suggested);
+    void onDropFiles(HDROP drop);
     void onNcDestroy();
 
     // Building the window, once.
@@ -89,7 +97,11 @@ private:
     FormController controller_;
     HWND window_ = nullptr;
     HWND toolTip_ = nullptr;
+    // The menus' shortcut keys.
+    HACCEL accelerators_ = nullptr;
     std::array<HWND, kControlCount> controls_{};
+    // Each control's width in twips: as designed, until the controller sets another.
+    std::array<int, kControlCount> widthTwips_{};
     FormFonts fonts_;
     ClipControl clip_;
     std::filesystem::path chosenLog_;

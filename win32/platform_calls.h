@@ -1,5 +1,5 @@
-// The system's modal pieces the window hands work to: the file-open dialog, the message box,
-// the text viewer and the program's folder. Tests put their own in place of a person.
+// The system's pieces the window hands work to: the file-open dialog, the message box, the text
+// viewer, the file manager and the program's folder. Tests put their own in place of a person.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,9 @@ struct PlatformCalls {
         showMessage;
     // Starts the text viewer on `file` without waiting; no when it could not be started.
     std::function<bool(const std::filesystem::path& file)> startViewer;
+    // Opens the folder of `file` in the file manager with the file selected, without waiting;
+    // no when it could not be started.
+    std::function<bool(const std::filesystem::path& file)> showInFolder;
     // Where search.avi and help.txt are.
     std::filesystem::path programFolder;
 };
@@ -33,6 +36,12 @@ std::filesystem::path AskForLog(HWND owner, const std::filesystem::path& presele
 void ShowOkBox(HWND owner, const std::wstring& title, const std::wstring& text);
 // Starts notepad.exe on `file` in a normal window that takes the focus.
 bool StartNotepad(const std::filesystem::path& file);
+// Starts Explorer (the Windows folder's explorer.exe, by its full path) on the folder of `file`,
+// with the file selected.
+bool ShowInExplorer(const std::filesystem::path& file);
+// Starts `program` (a full path) with `commandLine` (its name first) in a normal window that
+// takes the focus, without waiting for it; no when it could not be started.
+bool StartDetached(const std::wstring& program, std::wstring commandLine);
 // The folder that holds the running program.
 std::filesystem::path ProgramFolder();
 

@@ -18,7 +18,7 @@ std::filesystem::path ProgramFolder()
 
 PlatformCalls SystemCalls()
 {
-    return {AskForLog, ShowOkBox, StartNotepad, ProgramFolder()};
+    return {AskForLog, ShowOkBox, StartNotepad, ShowInExplorer, ProgramFolder()};
 }
 
 }  // namespace logpellmark::win32

@@ -1,5 +1,6 @@
 // The log chooser: the desktop's own file dialog where there is one, Qt's otherwise, with the
-// open options of the program's file choice; an unsuitable file is refused with the reason.
+// open options of the program's file choice; an unsuitable file is refused with the form's
+// reason.
 #include "file_chooser.h"
 
 #include <QDir>
@@ -9,15 +10,17 @@
 #include <QTreeView>
 #include <QMessageBox>
 
+#include "log_choice.h"
+#include "native_path.h"
+
 namespace {
 
-// Read-only in either sense: marked so for everyone (the read-only attribute's counterpart),
-// or not writable by this user.
-bool IsReadOnly(const QFileInfo& info)
+// The form's refusal of a choice, as a Qt box writes it.
+QString Refusal(const QString& path)
 {
-    // WriteUser is left out on purpose: it answers for this user, which isWritable() asks.
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !(info.permissions() & writeBits) || !info.isWritable();
+    const std::string refusal = logpellmark::RefusalOfLogChoice(NativePathOfText(path));
+    return QString::fromUtf8(refusal.data(), static_cast<qsizetype>(refusal.size()))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 // A dialog that keeps itself open when the chosen file is refused.
@@ -29,7 +32,7 @@ public:
     {
         const QStringList chosen = selectedFiles();
         if (chosen.size() == 1) {
-            const QString refusal = RefusalOfLogChoice(chosen.front());
+            const QString refusal = Refusal(chosen.front());
             if (!refusal.isEmpty()) {
                 QMessageBox::warning(this, windowTitle(), refusal);
                 return;
@@ -40,26 +43,6 @@ public:
 };
 
 }  // namespace
-
-QString RefusalOfLogChoice(const QString& path)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!folder.isDir())
-        return QStringLiteral("The folder of %1 does not exist.").arg(shown);
-    if (!file.exists())
-        return QStringLiteral("%1\nThe file does not exist.").arg(shown);
-    if (!file.isFile())
-        return QStringLiteral("%1\nThis is not a file.").arg(shown);
-    if (IsReadOnly(file))
-        return QStringLiteral("%1\nThe file is read-only. Choose a log that may be written.").arg(shown);
-    if (IsReadOnly(folder))
-        return QStringLiteral("%1\nThe folder is read-only, and the new log is written beside the "
-                              "chosen one. Choose a log in a folder that may be written.")
-            .arg(shown);
-    return {};
-}
 
 QString FileChooser::chooseLog(QWidget* parent)
 {
@@ -94,7 +77,7 @@ QString DialogFileChooser::ask(QWidget* parent, const QString& preselected)
             return {};
         const QString chosen = dialog.selectedFiles().front();
         // The desktop's dialog closes before the choice can be judged: say why, and ask again.
-        const QString refusal = RefusalOfLogChoice(chosen);
+        const QString refusal = Refusal(chosen);
         if (refusal.isEmpty())
             return chosen;
         QMessageBox::warning(parent, QStringLiteral("Open"), refusal);

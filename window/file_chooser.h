@@ -11,11 +11,6 @@ class QWidget;
 inline constexpr const char* kLogFilterName = "Logfiles *.TXT";
 inline constexpr const char* kLogFilterPattern = "*.[Tt][Xx][Tt]";
 
-// Why `path` may not be chosen as the log, or an empty text when it may: the file and its
-// folder must exist, and neither may be read-only. A link is judged by what it points at but
-// is not replaced by it.
-QString RefusalOfLogChoice(const QString& path);
-
 class FileChooser {
 public:
     virtual ~FileChooser() = default;

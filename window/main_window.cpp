@@ -8,18 +8,26 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 #include "clip_player.h"
 #include "file_chooser.h"
 #include "form_design.h"
 #include "main_window_face.h"
 #include "message_boxes.h"
+#include "native_path.h"
 #include "twips.h"
 #include "viewer_launch.h"
 #include "window_icon.h"
@@ -57,6 +65,8 @@ QComboBox* DateBox(QWidget* parent, Control control)
 {
     auto* box = Designed(new QComboBox(parent), control);
     box->setEditable(true);
+    // A file dropped on the box is the window's to take.
+    box->lineEdit()->setAcceptDrops(false);
     // Typed text picks no item and adds none: the date is read from the text when Open runs.
     box->setInsertPolicy(QComboBox::NoInsert);
     // The field is narrow: with the line edit's own margin of two pixels a side, "2026" ran
@@ -117,6 +127,7 @@ void FrmTarn1::createControls()
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     Lbl1 = Caption(client, Control::Lbl1, centred);
     TxtCallsign = Designed(new QLineEdit(client), Control::TxtCallsign);
+    TxtCallsign->setAcceptDrops(false);
     TxtCallsign->installEventFilter(this);
     connect(TxtCallsign, &QLineEdit::textChanged, this, [this] { form_->TxtCallsign_Change(); });
 
@@ -139,6 +150,7 @@ void FrmTarn1::createControls()
     Label5 = Caption(client, Control::Label5, Qt::AlignLeft | Qt::AlignTop);
     TxtSavCsign = Designed(new QLineEdit(client), Control::TxtSavCsign);
     TxtSavCsign->setMaxLength(logpellmark::kNameLength);
+    TxtSavCsign->setAcceptDrops(false);
 
     AnmAVI1 = Designed(new ClipPlayer(client), Control::AnmAVI1);
 
@@ -150,9 +162,26 @@ void FrmTarn1::createControls()
 
 void FrmTarn1::createMenu()
 {
-    MnuHelp = menuBar()->addAction(QLatin1String(logpellmark::kHelpMenuCaption));
-    MnuHelp->setObjectName(QStringLiteral("MnuHelp"));
-    connect(MnuHelp, &QAction::triggered, this, [this] { form_->MnuHelp_Click(); });
+    for (const logpellmark::MenuDesign& design : logpellmark::kMenuBar) {
+        QMenu* menu = menuBar()->addMenu(QLatin1String(design.caption));
+        menu->setObjectName(QLatin1String(design.name));
+        for (std::size_t i = 0; i < design.itemCount; ++i) {
+            const logpellmark::MenuItemDesign& item = design.items[i];
+            if (item.separatorBefore)
+                menu->addSeparator();
+            QAction* action = menu->addAction(QLatin1String(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            action->setShortcut(QKeySequence(QLatin1String(item.shortcut)));
+            connect(action, &QAction::triggered, this,
+                    [this, chosen = item.item] { form_->MenuItem_Click(chosen); });
+            menuItems_[item.item] = action;
+        }
+    }
+}
+
+QAction* FrmTarn1::actionOf(logpellmark::MenuItem item) const
+{
+    return menuItems_.at(item);
 }
 
 void FrmTarn1::placeControls()
@@ -224,6 +253,24 @@ bool FrmTarn1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmTarn1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Files only; the form decides what a drop of them does.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
+                                       [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void FrmTarn1::dropEvent(QDropEvent* event)
+{
+    std::vector<std::filesystem::path> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        files.push_back(NativePathOfText(url.toLocalFile()));
+    event->acceptProposedAction();
+    form_->Form_DragDrop(files);
 }
 
 void FrmTarn1::closeEvent(QCloseEvent* event)

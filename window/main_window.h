@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <map>
 #include <memory>
 
 #include "form_controller.h"
@@ -42,6 +43,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Building the window, once.
@@ -50,6 +53,7 @@ private:
     void placeControls();
     void setFocusOrder();
     QWidget* widgetOf(logpellmark::Control control) const;
+    QAction* actionOf(logpellmark::MenuItem item) const;
 
     // The window as the form controller sees it (main_window_face.cpp).
     class Face;
@@ -75,5 +79,5 @@ private:
     ClipPlayer* AnmAVI1 = nullptr;
     QPushButton* CmdOpen = nullptr;
     QPushButton* CmdExit = nullptr;
-    QAction* MnuHelp = nullptr;
+    std::map<logpellmark::MenuItem, QAction*> menuItems_;
 };

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 #include "clip_player.h"
 #include "data_folder.h"
 #include "file_chooser.h"
 #include "message_boxes.h"
 #include "native_path.h"
 #include "text_window.h"
+#include "twips.h"
 #include "viewer_launch.h"
 
 using logpellmark::Control;
@@ -97,6 +100,30 @@ void FrmTarn1::Face::setItems(Control control, const std::vector<std::string>& i
     box->setCurrentIndex(-1);
 }
 
+int FrmTarn1::Face::textWidthTwips(Control control, const std::string& text) const
+{
+    QWidget* widget = widgetOf(control);
+    const int pixels = widget->fontMetrics().horizontalAdvance(Text(text));
+    // Rounded up, so that the width in pixels it comes back as holds the text.
+    return static_cast<int>(std::ceil(pixels * 1440.0 / widget->logicalDpiX()));
+}
+
+void FrmTarn1::Face::setWidth(Control control, int twips)
+{
+    QWidget* widget = widgetOf(control);
+    widget->resize(PixelsOfTwips(twips, widget->logicalDpiX()), widget->height());
+}
+
+void FrmTarn1::Face::setMenuEnabled(logpellmark::MenuItem item, bool enabled)
+{
+    window_.actionOf(item)->setEnabled(enabled);
+}
+
+void FrmTarn1::Face::setDropAccepted(bool accepted)
+{
+    window_.setAcceptDrops(accepted);
+}
+
 void FrmTarn1::Face::setCaption(const std::string& caption)
 {
     window_.setWindowTitle(Text(caption));
@@ -166,6 +193,11 @@ bool FrmTarn1::Face::startViewer(const std::filesystem::path& file)
 bool FrmTarn1::Face::showTextWindow(const std::filesystem::path& file)
 {
     return ShowTextWindow(TextOfNativePath(file), &window_);
+}
+
+bool FrmTarn1::Face::showInFolder(const std::filesystem::path& file)
+{
+    return window_.pieces_.viewerLaunch->showInFolder(TextOfNativePath(file));
 }
 
 std::filesystem::path FrmTarn1::Face::programFolder() const

@@ -16,6 +16,10 @@ public:
     void setVisible(logpellmark::Control control, bool visible) override;
     bool isChecked(logpellmark::Control control) const override;
     void setItems(logpellmark::Control control, const std::vector<std::string>& items) override;
+    int textWidthTwips(logpellmark::Control control, const std::string& text) const override;
+    void setWidth(logpellmark::Control control, int twips) override;
+    void setMenuEnabled(logpellmark::MenuItem item, bool enabled) override;
+    void setDropAccepted(bool accepted) override;
     void setCaption(const std::string& caption) override;
     void repaint() override;
     void handlePendingEvents() override;
@@ -31,6 +35,7 @@ public:
     void closeClip() override;
     bool startViewer(const std::filesystem::path& file) override;
     bool showTextWindow(const std::filesystem::path& file) override;
+    bool showInFolder(const std::filesystem::path& file) override;
     std::filesystem::path programFolder() const override;
 
 private:

@@ -17,6 +17,7 @@ namespace logpellmark::testing {
 struct ControlState {
     std::string text;
     std::string toolTip;
+    int widthTwips = 0;  // as last set; 0 before
     bool enabled = true;
     bool visible = true;
     bool checked = false;
@@ -57,6 +58,13 @@ public:
     bool clipActive = true, clipAutoPlay = false, clipOpen = false, clipPlaying = false;
 
     std::map<Control, ControlState> controls;
+    std::map<MenuItem, bool> menuEnabled;
+    bool dropAccepted = false;
+    bool folderShows = true;
+    std::vector<std::filesystem::path> shownInFolder;
+
+    // How wide the face draws text: this many twips a character.
+    int twipsPerCharacter = 100;
 
     // A person's acts, as the toolkit would report them.
     void type(const std::string& keys);
@@ -73,6 +81,16 @@ public:
     void setVisible(Control control, bool visible) override;
     bool isChecked(Control control) const override;
     void setItems(Control control, const std::vector<std::string>& items) override;
+    int textWidthTwips(Control, const std::string& text) const override {
+        return static_cast<int>(text.size()) * twipsPerCharacter;
+    }
+    void setWidth(Control control, int twips) override { controls[control].widthTwips = twips; }
+    void setMenuEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }
+    void setDropAccepted(bool accepted) override { dropAccepted = accepted; }
+    bool showInFolder(const std::filesystem::path& file) override {
+        if (folderShows) shownInFolder.push_back(file);
+        return folderShows;
+    }
     void setCaption(const std::string& text) override { caption = text; }
     void repaint() override {}
     void handlePendingEvents() override;

@@ -150,6 +150,19 @@ TEST_F(FormTest, HelpOpensTheHelpTextBesideTheProgramOrSaysWhereItIs) {
         << face.messages[0].text;
 }
 
+TEST_F(FormTest, AboutNamesTheVersionTheLicenceAndWhereTheSourceIs) {
+    form.MenuItem_Click(MenuItem::MnuAbout);
+    ASSERT_EQ(face.messages.size(), 1u);
+    EXPECT_EQ(face.messages[0].title, "About Log Pellmark");
+    const std::string& text = face.messages[0].text;
+    EXPECT_EQ(text.rfind(std::string("Log Pellmark ") + LOGPELLMARK_VERSION + "\r", 0), 0u) << text;
+    EXPECT_NE(text.find("MIT licence"), std::string::npos) << text;
+    EXPECT_NE(text.find("The source: https://"), std::string::npos) << text;
+
+    form.MenuItem_Click(MenuItem::MnuHelp);
+    EXPECT_EQ(face.viewerOpened, std::vector{face.folder / "help.txt"}) << "F1 and the menu's item";
+}
+
 TEST_F(FormTest, ExitClosesTheWindow) {
     form.CmdExit_Click();
     EXPECT_TRUE(face.closed);

@@ -171,6 +171,80 @@ TEST_F(OpenTest, MissingClipFailsIntoTheReport) {
     expectPutBack();
 }
 
+// "2509980 copied" was cut to "2509980 co": the line keeps its designed width where the text
+// fits, and takes the room of its row up to the end of the name label where it does not.
+TEST_F(OpenTest, StatusLineWidensToItsTextUpToTheNameLabel) {
+    const struct {
+        int twipsPerCharacter;
+        int width;
+    } cases[] = {{100, 1095}, {150, 8 * 150}, {1000, 3975 - 720}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.twipsPerCharacter);
+        face->twipsPerCharacter = row.twipsPerCharacter;
+        writeLog("wide.txt", kW1awNewYear + kPosition + kW1awNewYear + kPosition);
+        face->setText(Control::TxtCallsign, "");
+        face->type("W1AW");
+        form->CmdOpen_Click();
+        ASSERT_EQ((*face)[Control::Label1].text, "2 copied");
+        EXPECT_EQ((*face)[Control::Label1].widthTwips, row.width);
+        face->logAnswer.clear();
+        form->CmdOpen_Click();
+        EXPECT_EQ((*face)[Control::Label1].widthTwips, 1095) << "cleared, the line is as designed";
+    }
+}
+
+TEST_F(OpenTest, DroppedFilesTheDialogWouldRefuseRunNothing) {
+    face->type("W1AW");
+    const auto missing = logs / "missing.txt";
+    const struct {
+        const char* name;
+        std::vector<std::filesystem::path> files;
+        std::string told;
+    } cases[] = {
+        {"a file that is not there", {missing},
+         Utf8OfPath(std::filesystem::path(missing).make_preferred()) + "\rThe file does not exist."},
+        {"a folder", {logs.path()}, "\rThis is not a file."},
+        {"two logs", {writeLog("a.txt", kW1awNewYear + kPosition), writeLog("b.txt", "")},
+         "Drop one log at a time: a run reads one log."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        face->messages.clear();
+        form->Form_DragDrop(row.files);
+        ASSERT_EQ(face->messages.size(), 1u);
+        EXPECT_NE(face->messages[0].text.find(row.told), std::string::npos) << face->messages[0].text;
+        EXPECT_EQ(caption(), "Log Pellmark");
+        EXPECT_FALSE(std::filesystem::exists(logs / "Select.txt"));
+        EXPECT_TRUE((*face)[Control::CmdOpen].visible);
+    }
+}
+
+TEST_F(OpenTest, ShowTheLastExtractSelectsItInItsFolder) {
+    EXPECT_FALSE(face->menuEnabled[MenuItem::MnuShowExtract]) << "no extract yet";
+    writeLog("quiet.txt", kK1abc + kPosition);
+    face->type("W1AW");
+    form->CmdOpen_Click();
+    EXPECT_FALSE(face->menuEnabled[MenuItem::MnuShowExtract]) << "nothing matched, none written";
+
+    writeLog("day.txt", kW1awNewYear + kPosition);
+    (*face)[Control::TxtSavCsign].text = "SHOWN";
+    form->CmdOpen_Click();
+    EXPECT_TRUE(face->menuEnabled[MenuItem::MnuShowExtract]);
+    form->MenuItem_Click(MenuItem::MnuShowExtract);
+    ASSERT_EQ(face->shownInFolder.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(face->shownInFolder[0], logs / "SHOWN.txt"));
+
+    face->folderShows = false;
+    form->MenuItem_Click(MenuItem::MnuShowExtract);
+    ASSERT_EQ(face->messages.size(), 1u);
+    EXPECT_NE(face->messages[0].text.find("The folder could not be opened.\rThe extract is "),
+              std::string::npos) << face->messages[0].text;
+    std::filesystem::remove(logs / "SHOWN.txt");
+    form->MenuItem_Click(MenuItem::MnuShowExtract);
+    ASSERT_EQ(face->messages.size(), 2u);
+    EXPECT_NE(face->messages[1].text.find("\rThe extract is no longer there."), std::string::npos);
+}
+
 TEST_F(OpenTest, EventsAreHandledOnceBeforeTheRunOnlyWhenTheSearchHoldsAComma) {
     FormOptions rarely;
     rarely.eventPeriod = std::chrono::hours(1);  // the run itself never gets to handle them
@@ -220,6 +294,30 @@ TEST_F(DuringRunTest, NameEditedBeforeTheFirstCopyAndSwitchClickedMidRunCount) {
     EXPECT_TRUE(face->messages.empty());
     EXPECT_EQ(ReadFile(logs / "LATE.txt"), kMarker + kW1awNewYear + kPosition + kW1awNewYear
                                                + kPosition + kW1awEve + kMicE + kW1awEve + kMicE);
+}
+
+// A log dropped onto the window is opened as if chosen in the dialog, while Open may be pressed.
+TEST_F(DuringRunTest, DroppedLogRunsAsIfChosenWhileOpenIsEnabled) {
+    const auto log = writeLog("dropped.txt", kW1awNewYear + kPosition);
+    face->logAnswer.clear();
+    EXPECT_FALSE(face->dropAccepted) << "Open is not enabled before a key in the search box";
+    form->Form_DragDrop({log});
+    EXPECT_FALSE(std::filesystem::exists(logs / "Select.txt"));
+
+    face->type("W1AW");
+    EXPECT_TRUE(face->dropAccepted);
+    bool acceptedDuringRun = true;
+    face->onPendingEvents = [&] {
+        acceptedDuringRun = face->dropAccepted;
+        form->Form_DragDrop({log});  // taken for nothing: no run nests in this one
+    };
+    form->Form_DragDrop({log});
+    EXPECT_EQ(face->dialogsShown, 0);
+    EXPECT_TRUE(face->messages.empty());
+    EXPECT_EQ(ReadFile(logs / "Select.txt"), kMarker + kW1awNewYear + kPosition);
+    EXPECT_EQ(caption(), " dropped.txt");
+    EXPECT_FALSE(acceptedDuringRun) << "nothing is taken while a run goes on";
+    EXPECT_TRUE(face->dropAccepted);
 }
 
 TEST_F(DuringRunTest, ExitStopsTheRunKeepingWholeRecords) {

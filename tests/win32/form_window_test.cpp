@@ -5,6 +5,10 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
 
 #include <cstdlib>
 #include <string>
@@ -16,6 +20,7 @@
 #include "form_window.h"
 #include "screen_scale.h"
 #include "test_files.h"
+#include "wide_text.h"
 
 namespace logpellmark::win32 {
 namespace {
@@ -34,7 +39,7 @@ struct Person {
     std::filesystem::path answer;
     std::vector<std::filesystem::path> preselected;
     std::vector<Box> boxes;
-    std::vector<std::filesystem::path> viewed;
+    std::vector<std::filesystem::path> viewed, shownInFolder;
     bool viewerStarts = true;
     // Run while the dialog is up, as a person could act then.
     std::function<void(HWND)> whileChoosing;
@@ -106,6 +111,10 @@ protected:
             person.viewed.push_back(file);
             return person.viewerStarts;
         };
+        calls.showInFolder = [this](const std::filesystem::path& file) {
+            person.shownInFolder.push_back(file);
+            return true;
+        };
         // The test program's folder holds search.avi, as the program's does.
         calls.programFolder = ProgramFolder();
         FormOptions options;
@@ -176,11 +185,28 @@ TEST_F(FormWindowTest, OpensInItsStartingState)
     }
     EXPECT_EQ(GetFocus(), handle(Control::TxtCallsign));
 
-    const HMENU menu = GetMenu(form->window());
-    ASSERT_EQ(GetMenuItemCount(menu), 1);
-    wchar_t item[16] = {};
-    GetMenuStringW(menu, 0, item, 16, MF_BYPOSITION);
-    EXPECT_STREQ(item, L"&Help");
+    // The menus and their items, a shortcut after a tab ("-" a separator).
+    std::vector<std::wstring> menus;
+    const HMENU bar = GetMenu(form->window());
+    for (int at = 0; at < GetMenuItemCount(bar); ++at) {
+        wchar_t caption[64] = {};
+        GetMenuStringW(bar, static_cast<UINT>(at), caption, 64, MF_BYPOSITION);
+        std::wstring shown = caption + std::wstring(L":");
+        const HMENU menu = GetSubMenu(bar, at);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t item[64] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), item, 64, MF_BYPOSITION);
+            shown += std::wstring(L" ") + (*item ? item : L"-");
+        }
+        menus.push_back(shown);
+    }
+    const std::vector<std::wstring> expected = {
+        L"&Extract: &Show the last extract in its folder",
+        L"&Help: Log Pellmark &Help\tF1 - &About Log Pellmark",
+    };
+    EXPECT_EQ(menus, expected);
+    EXPECT_TRUE(GetMenuState(bar, static_cast<UINT>(MenuItemId(MenuItem::MnuShowExtract)),
+                             MF_BYCOMMAND) & MF_GRAYED) << "no extract yet";
 }
 
 // Places and sizes in twips, and bold fonts in hundredths of a point (0: the form's own,
@@ -374,17 +400,35 @@ TEST_F(FormWindowTest, SwitchEnablesTheDateBoxesAndKeepsTheirChoices)
 
 TEST_F(FormWindowTest, HelpStartsTheViewerOnHelpTextElseSaysWhereItIs)
 {
-    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(IdMnuHelp, 0), 0);
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(MenuItemId(MenuItem::MnuHelp), 0), 0);
     ASSERT_EQ(person.viewed.size(), 1u);
     EXPECT_EQ(person.viewed[0], ProgramFolder() / "help.txt");
     EXPECT_TRUE(person.boxes.empty());
 
     // No viewer, and this window has no text window of its own: a box names the file.
     person.viewerStarts = false;
-    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(IdMnuHelp, 0), 0);
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(MenuItemId(MenuItem::MnuHelp), 0), 0);
     ASSERT_EQ(person.boxes.size(), 1u);
     EXPECT_NE(person.boxes[0].text.find(L"help.txt"), std::wstring::npos);
     EXPECT_NE(person.boxes[0].text.find(L"\r\n"), std::wstring::npos) << "lines broken as a box draws them";
+}
+
+TEST_F(FormWindowTest, F1OpensHelpAndAboutNamesTheVersion)
+{
+    // F1 as the keyboard sends it, to the search box that has the focus.
+    SetFocus(handle(Control::TxtCallsign));
+    PostMessageW(handle(Control::TxtCallsign), WM_KEYDOWN, VK_F1, 0x003B0001);
+    PostMessageW(handle(Control::TxtCallsign), WM_KEYUP, VK_F1, static_cast<LPARAM>(0xC03B0001u));
+    // Through the window's own dispatch, as its message loop hands keys on.
+    form->handlePendingEvents();
+    ASSERT_EQ(person.viewed.size(), 1u);
+    EXPECT_EQ(person.viewed[0], ProgramFolder() / "help.txt");
+
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(MenuItemId(MenuItem::MnuAbout), 0), 0);
+    ASSERT_EQ(person.boxes.size(), 1u);
+    EXPECT_EQ(person.boxes[0].title, L"About Log Pellmark");
+    EXPECT_EQ(person.boxes[0].text.rfind(L"Log Pellmark " LOGPELLMARK_WIDE_VERSION L"\r\n", 0), 0u)
+        << person.boxes[0].text;
 }
 
 // --- Open -----------------------------------------------------------------------------------
@@ -423,6 +467,90 @@ TEST_F(OpenTest, RunWritesTheExtractBesideTheLogAndPutsTheWindowBack)
     EXPECT_NE(tip.find(L"Select.txt"), std::wstring::npos) << tip;
     ASSERT_EQ(person.preselected.size(), 1u);
     EXPECT_TRUE(person.preselected[0].empty());
+}
+
+// The files a drop from Explorer hands over, as its HDROP holds them.
+HDROP DroppedFiles(const std::vector<std::filesystem::path>& files)
+{
+    std::wstring names;
+    for (const auto& file : files)
+        names += file.wstring() + L'\0';
+    names += L'\0';
+    const std::size_t size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(),
+                names.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+bool AcceptsFiles(HWND window)
+{
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+}
+
+TEST_F(OpenTest, DroppedLogIsOpenedAsIfChosenWhileOpenIsEnabled)
+{
+    EXPECT_FALSE(AcceptsFiles(form->window())) << "Open is not enabled yet";
+    SendMessageW(form->window(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles({log})), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Select.txt"));
+
+    type(Control::TxtCallsign, L"dl1*");
+    EXPECT_TRUE(AcceptsFiles(form->window()));
+    SendMessageW(form->window(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles({log})), 0);
+    EXPECT_TRUE(person.preselected.empty()) << "no dialog";
+    EXPECT_TRUE(person.boxes.empty());
+    EXPECT_EQ(ReadFile(folder / "Select.txt"), "45123.5123456789\xFEstart\r\n" +
+                                                  Header("45123.5123456789", "DL1ABC-9") +
+                                                  "\r\n!5130.00N/00700.00E-\r\n");
+    EXPECT_EQ(TextOf(form->window()), L" day.txt");
+
+    // A file the dialog would refuse: said, and nothing run.
+    SendMessageW(form->window(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(DroppedFiles({folder / "none.txt"})), 0);
+    ASSERT_EQ(person.boxes.size(), 1u);
+    EXPECT_NE(person.boxes[0].text.find(L"The file does not exist."), std::wstring::npos);
+}
+
+// The face measures a text as the status line draws it and gives the line that width: the
+// controller's rule then widens it only as far as the text needs ("2509980 copied" was cut).
+TEST_F(FormWindowTest, StatusLineMeasuresItsTextAndTakesTheWidthGiven)
+{
+    const std::wstring shown = L"2509980 copied (2509980 positions)";
+    const HWND status = handle(Control::Label1);
+    const HDC context = GetDC(status);
+    const HGDIOBJ before =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    SelectObject(context, before);
+    ReleaseDC(status, context);
+    const UINT dpi = DpiOfWindow(form->window());
+    ASSERT_GT(extent.cx, PixelsOfTwips(1095, dpi)) << "the text needs more than the designed width";
+
+    form->setWidth(Control::Label1, form->textWidthTwips(Control::Label1, Utf8OfWide(shown)));
+    RECT place{};
+    GetClientRect(status, &place);
+    EXPECT_GE(place.right, extent.cx) << "the whole text is shown";
+    EXPECT_LE(place.right, extent.cx + 1);
+    GetWindowRect(status, &place);
+    MapWindowPoints(nullptr, form->window(), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, PixelsOfTwips(720, dpi)) << "its left edge stays";
+}
+
+TEST_F(OpenTest, ShowTheLastExtractHandsItToTheFileManager)
+{
+    type(Control::TxtCallsign, L"dl1*");
+    click(Control::CmdOpen);
+    ASSERT_FALSE(GetMenuState(GetMenu(form->window()),
+                              static_cast<UINT>(MenuItemId(MenuItem::MnuShowExtract)), MF_BYCOMMAND) &
+                 MF_GRAYED);
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(MenuItemId(MenuItem::MnuShowExtract), 0), 0);
+    ASSERT_EQ(person.shownInFolder.size(), 1u);
+    EXPECT_EQ(person.shownInFolder[0], folder / "Select.txt");
 }
 
 TEST_F(OpenTest, CancelledDialogChangesNothing)

@@ -1,5 +1,5 @@
-// The log chooser: which choices it refuses, what it remembers, and the real dialog's filter,
-// cancel and link handling, answered by a stand-in person.
+// The log chooser: what it remembers, and the real dialog's filter, refusals, cancel and link
+// handling, answered by a stand-in person.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -43,45 +43,6 @@ QString AnswerDialog(FileChooser& chooser, std::function<void(QFileDialog*)> per
 }
 
 }  // namespace
-
-TEST_F(ChooserTest, AcceptsOnlyAnExistingWritableFileInAWritableFolder)
-{
-    const QString log = make("UIVIEW.TXT");
-    const QString readOnly = make("ro.txt");
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    QDir(folder.path()).mkdir("locked");
-    const QString lockedFolder = folder.filePath("locked");
-    const QString inLockedFolder = lockedFolder + "/log.txt";
-    QFile(log).copy(inLockedFolder);
-    QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile::link(log, folder.filePath("link.txt"));
-    QFile::link(folder.filePath("gone.txt"), folder.filePath("dangling.txt"));
-
-    const struct {
-        const char* name;
-        QString path;
-        const char* refusal;  // a word of the refusal, or nullptr when the choice is accepted
-    } cases[] = {
-        {"writable log", log, nullptr},
-        {"link to a writable log", folder.filePath("link.txt"), nullptr},
-        {"missing file", folder.filePath("none.txt"), "does not exist"},
-        {"missing folder", folder.filePath("none/log.txt"), "folder"},
-        {"link to nothing", folder.filePath("dangling.txt"), "does not exist"},
-        {"a folder", lockedFolder, "not a file"},
-        {"read-only file", readOnly, "read-only"},
-        {"file in a read-only folder", inLockedFolder, "folder is read-only"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        const QString refusal = RefusalOfLogChoice(row.path);
-        if (row.refusal == nullptr)
-            EXPECT_EQ(refusal, "");
-        else
-            EXPECT_TRUE(refusal.contains(QLatin1String(row.refusal))) << refusal.toStdString();
-    }
-    QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                            | QFileDevice::ExeOwner);
-}
 
 TEST_F(ChooserTest, FilterListsTextFilesInAnyLetterCase)
 {

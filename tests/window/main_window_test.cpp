@@ -98,10 +98,23 @@ TEST_F(WindowTest, ControlsStandWhereTheDesignPutsThem)
     EXPECT_EQ(control<QCheckBox>("ChkDefault")->parentWidget(), control<QWidget>("Frame1"));
     EXPECT_EQ(control<QLineEdit>("TxtSavCsign")->maxLength(), 8);
 
-    const QList<QAction*> menu = window->menuBar()->actions();
-    ASSERT_EQ(menu.size(), 1);
-    EXPECT_EQ(menu.front()->objectName(), "MnuHelp");
-    EXPECT_EQ(menu.front()->text(), "&Help");
+    // The menus, and each one's items with their shortcuts ("-" a separator).
+    QStringList menus;
+    for (QAction* top : window->menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : top->menu()->actions()) {
+            items << (item->isSeparator() ? QString("-")
+                                          : item->objectName() + " " + item->text() + " "
+                                                + item->shortcut().toString());
+        }
+        menus << top->menu()->objectName() + " " + top->text() + ": " + items.join(" | ");
+    }
+    EXPECT_EQ(menus, QStringList({
+                         "MnuExtract &Extract: MnuShowExtract &Show the last extract in its folder ",
+                         "MnuHelpMenu &Help: MnuHelp Log Pellmark &Help F1 | - | MnuAbout &About "
+                         "Log Pellmark ",
+                     }));
+    EXPECT_FALSE(window->findChild<QAction*>("MnuShowExtract")->isEnabled()) << "no extract yet";
 }
 
 TEST_F(WindowTest, TabOrderFollowsTheDesignFromTheSearchBox)
@@ -258,6 +271,20 @@ TEST_F(WindowTest, HelpShowsTheHelpTextBesideTheProgram)
     EXPECT_EQ(viewer->opened, QStringList{expected});
     // The build places the text there; a person gets a real page, not an empty file.
     EXPECT_GT(QFile(expected).size(), 1000);
+}
+
+TEST_F(WindowTest, F1OpensHelpAndAboutNamesTheVersion)
+{
+    // As the system delivers a key, so that the window's shortcuts see it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(viewer->opened, QStringList{QCoreApplication::applicationDirPath() + "/help.txt"});
+    window->findChild<QAction*>("MnuAbout")->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].title, "About Log Pellmark");
+    EXPECT_TRUE(boxes->shown[0].text.startsWith("Log Pellmark " LOGPELLMARK_VERSION "\r"))
+        << boxes->shown[0].text.toStdString();
 }
 
 TEST_F(WindowTest, HelpFallsBackToAReadOnlyWindowOfItsOwn)

@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include "clip_player.h"
+#include "twips.h"
 #include "window_fixture.h"
 #include "window_records.h"
 
@@ -160,6 +163,54 @@ TEST_F(OpenTest, MissingClipFailsIntoTheReport)
         << boxes->shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath("Select.txt")));
     expectPutBack();
+}
+
+TEST_F(OpenTest, StatusLineTakesTheRoomItsTextNeedsAndTheExtractCanBeShown)
+{
+    std::string log;
+    for (int i = 0; i < 12345; ++i)
+        log += kW1awNewYear + kPosition;
+    chooser->answer = writeFile("many.txt", log);
+    search("W1AW");
+    clickOpen();
+    auto* status = control<QLabel>("Label1");
+    ASSERT_EQ(status->text(), "12345 copied");
+    ASSERT_GT(status->sizeHint().width(), PixelsOfTwips(1095, window->logicalDpiX()))
+        << "the text needs more than the designed width";
+    EXPECT_GE(status->width(), status->sizeHint().width()) << "the whole text is shown";
+    EXPECT_EQ(status->x(), PixelsOfTwips(720, window->logicalDpiX()));
+
+    auto* show = window->findChild<QAction*>("MnuShowExtract");
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
+    EXPECT_EQ(viewer->shownInFolder, QStringList{folder.filePath("Select.txt")});
+}
+
+// Dropping a log onto the window, as a file manager drops it: while Open is enabled, the same as
+// choosing it in the dialog; before that, the window takes no drop at all.
+TEST_F(OpenTest, DroppedLogIsOpenedAsIfChosen)
+{
+    const QString log = writeFile("dropped.txt", kW1awNewYear + kPosition);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(log)});
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+        return true;
+    };
+    EXPECT_FALSE(window->acceptDrops()) << "Open is not enabled yet";
+    search("W1AW");
+    ASSERT_TRUE(window->acceptDrops());
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(chooser->asked, 0);
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_EQ(readFile(folder.filePath("Select.txt")), "36526.5123456789\xFEstart\r\n" + kW1awNewYear + kPosition);
+    EXPECT_EQ(window->windowTitle(), " dropped.txt");
+    EXPECT_FALSE(control<QLineEdit>("TxtCallsign")->acceptDrops()) << "a file dropped there is the window's";
 }
 
 TEST_F(OpenTest, PendingEventsAreHandledOnceBeforeTheRunOnlyWhenTheTextHoldsAComma)

@@ -48,13 +48,18 @@ public:
 
 class RecordedViewer final : public ViewerLaunch {
 public:
-    QStringList opened;
+    QStringList opened, shownInFolder;
     bool starts = true;
     bool showTextFile(const QString& path) override
     {
         if (starts)
             opened << path;
         return starts;
+    }
+    bool showInFolder(const QString& path) override
+    {
+        shownInFolder << path;
+        return true;
     }
 };
 

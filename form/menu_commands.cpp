@@ -1,0 +1,53 @@
+// The menus' commands: showing the last extract in its folder, Help and About.
+#include <filesystem>
+
+#include "form_controller.h"
+#include "log_text.h"
+
+namespace logpellmark {
+
+namespace {
+
+// A path as the window shows it: whole, with the system's own separators.
+std::string ShownPath(const std::filesystem::path& path) {
+    return Utf8OfPath(path.lexically_normal().make_preferred());
+}
+
+}  // namespace
+
+void FormController::MenuItem_Click(MenuItem item) {
+    switch (item) {
+    case MenuItem::MnuShowExtract: MnuShowExtract_Click(); break;
+    case MenuItem::MnuHelp: MnuHelp_Click(); break;
+    case MenuItem::MnuAbout: MnuAbout_Click(); break;
+    }
+}
+
+void FormController::MnuShowExtract_Click() {
+    if (lastExtract_.empty()) return;
+    std::error_code error;
+    if (!std::filesystem::exists(lastExtract_, error)) {
+        face_.showMessage(kProgramTitle, ShownPath(lastExtract_) + "\rThe extract is no longer there.");
+        return;
+    }
+    if (face_.showInFolder(lastExtract_)) return;
+    face_.showMessage(kProgramTitle, "The folder could not be opened.\rThe extract is "
+                                         + ShownPath(lastExtract_));
+}
+
+void FormController::MnuHelp_Click() {
+    const std::filesystem::path help = face_.programFolder() / "help.txt";
+    if (face_.startViewer(help) || face_.showTextWindow(help)) return;
+    face_.showMessage(kProgramTitle,
+                      "The help viewer could not be started.\rThe help text is in " + ShownPath(help));
+}
+
+void FormController::MnuAbout_Click() {
+    face_.showMessage("About Log Pellmark",
+                      std::string(kProgramTitle) + " " + LOGPELLMARK_VERSION
+                          + "\rExtracts the records of chosen stations from UI-View APRS logs.\r\r"
+                            "Free software under the MIT licence, with no warranty: see the "
+                            "licence that comes with it.\rThe source: " LOGPELLMARK_SOURCE_URL);
+}
+
+}  // namespace logpellmark
