@@ -44,6 +44,7 @@ public:
 class NoViewer final : public ViewerLaunch {
 public:
     bool showTextFile(const QString&) override { return false; }
+    bool showInFolder(const QString&) override { return false; }
 };
 
 }  // namespace
