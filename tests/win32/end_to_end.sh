@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real logpellmark.exe under wine, typed and clicked with xdotool: an
-# extract through the real file dialog, compared byte for byte with the Linux companion's, and
-# the impossible start day (31 February) with its two message boxes.
+# extract through the real file dialog, compared byte for byte with the Linux companion's, the
+# impossible start day (31 February) with its two message boxes, and F1 and About.
 # Usage: end_to_end.sh BIN_FOLDER WORK_FOLDER LINUX_CLI. Needs DISPLAY (a private X server)
 # and WINEPREFIX set, with wine's windows unmanaged. Prints "ok NAME" or "FAIL NAME: why" for
 # each run and exits 1 when any failed.
@@ -129,8 +129,33 @@ impossible_date() {
     echo "ok    impossible-date        boxes \"Error\" and \"Log Pellmark\", no extract"
 }
 
+# --- F1 and About ----------------------------------------------------------------------------
+help_and_about() {
+    focus_on "$window" || { fail help-about "the window does not take the focus"; return; }
+    click_at "$window" 60 25  # the search box
+    xdotool key F1
+    local viewer box
+    viewer=$({ timeout 60 xdotool search --sync --limit 1 --name 'help' 2>/dev/null || true; } | head -n 1)
+    [ -n "$viewer" ] || { fail help-about "F1 started no viewer on help.txt"; return; }
+    focus_on "$viewer" && xdotool key alt+F4
+    focus_on "$window" || { fail help-about "the window does not take the focus back"; return; }
+    # Alt+H opens the Help menu, A its About item.
+    xdotool key alt+h
+    sleep 0.5
+    xdotool key a
+    box=$(wait_window 'About Log Pellmark' 30)
+    [ -n "$box" ] || { fail help-about "no box titled \"About Log Pellmark\""; return; }
+    focus_on "$box" || { fail help-about "the About box does not take the focus"; return; }
+    xdotool key Return
+    sleep 0.5
+    [ -z "$(xdotool search --name '^About Log Pellmark$' 2>/dev/null)" ] ||
+        { fail help-about "the About box stayed open"; return; }
+    echo "ok    help-about             F1 opened the help text; About showed its box"
+}
+
 run_extract
 impossible_date
+help_and_about
 
 # Exit ends the program.
 focus_on "$window" && click_at "$window" 368 109
