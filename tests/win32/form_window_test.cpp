@@ -79,6 +79,19 @@ std::wstring ToolTipOf(HWND window, HWND control)
     return text;
 }
 
+// How wide `control` draws `text` in its own font, in pixels.
+int TextExtent(HWND control, const std::wstring& text)
+{
+    const HDC context = GetDC(control);
+    const HGDIOBJ before =
+        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(context, before);
+    ReleaseDC(control, context);
+    return extent.cx;
+}
+
 // Handles what is waiting, as the message loop would, without blocking.
 void Pump(FormWindow& form)
 {
@@ -330,19 +343,12 @@ TEST_F(FormWindowTest, DateBoxesShowTheirWidestItemWhole)
         const std::wstring shown = TextOf(field);
         SCOPED_TRACE(shown);
 
-        const HDC context = GetDC(field);
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
-        const HGDIOBJ before = SelectObject(context, font);
-        SIZE extent{};
-        GetTextExtentPoint32W(context, shown.c_str(), length, &extent);
-        SelectObject(context, before);
-        ReleaseDC(field, context);
+        const int extent = TextExtent(field, shown);
         const LRESULT margins = SendMessageW(field, EM_GETMARGINS, 0, 0);
         RECT client{};
         GetClientRect(field, &client);
-        EXPECT_LE(LOWORD(margins) + extent.cx + HIWORD(margins), client.right)
-            << "margins " << LOWORD(margins) << " and " << HIWORD(margins) << ", text "
-            << extent.cx;
+        EXPECT_LE(LOWORD(margins) + extent + HIWORD(margins), client.right)
+            << "margins " << LOWORD(margins) << " and " << HIWORD(margins) << ", text " << extent;
         // Its first character is not scrolled out of sight.
         const LRESULT first = SendMessageW(field, EM_POSFROMCHAR, 0, 0);
         EXPECT_GE(static_cast<short>(LOWORD(first)), 0);
@@ -521,21 +527,15 @@ TEST_F(FormWindowTest, StatusLineMeasuresItsTextAndTakesTheWidthGiven)
 {
     const std::wstring shown = L"2509980 copied (2509980 positions)";
     const HWND status = handle(Control::Label1);
-    const HDC context = GetDC(status);
-    const HGDIOBJ before =
-        SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &extent);
-    SelectObject(context, before);
-    ReleaseDC(status, context);
+    const int extent = TextExtent(status, shown);
     const UINT dpi = DpiOfWindow(form->window());
-    ASSERT_GT(extent.cx, PixelsOfTwips(1095, dpi)) << "the text needs more than the designed width";
+    ASSERT_GT(extent, PixelsOfTwips(1095, dpi)) << "the text needs more than the designed width";
 
     form->setWidth(Control::Label1, form->textWidthTwips(Control::Label1, Utf8OfWide(shown)));
     RECT place{};
     GetClientRect(status, &place);
-    EXPECT_GE(place.right, extent.cx) << "the whole text is shown";
-    EXPECT_LE(place.right, extent.cx + 1);
+    EXPECT_GE(place.right, extent) << "the whole text is shown";
+    EXPECT_LE(place.right, extent + 1);
     GetWindowRect(status, &place);
     MapWindowPoints(nullptr, form->window(), reinterpret_cast<POINT*>(&place), 2);
     EXPECT_EQ(place.left, PixelsOfTwips(720, dpi)) << "its left edge stays";
