@@ -39,9 +39,17 @@ if(WIN32)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
     set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+    # Its last page offers to start the window.
+    set(CPACK_NSIS_MUI_FINISHPAGE_RUN logpellmark.exe)
+    # A page of components, of which the one optional puts the companion on the user's PATH;
+    # and the publisher's key taken away with the program's (windows_installer.nsh).
+    set(CPACK_NSIS_PAGE_COMPONENTS "!insertmacro MUI_PAGE_COMPONENTS")
+    set(installerScript ${CMAKE_CURRENT_BINARY_DIR}/windows/installer.nsh)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows_installer.nsh ${installerScript} @ONLY)
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.LogPellmarkRemoveFromPath")
     # A 64-bit installer for 64-bit programs: it writes to the 64-bit Program Files and
     # registry as it is, and runs where the programs run (a 64-bit-only wine too).
-    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"${installerScript}\"")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

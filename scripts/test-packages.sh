@@ -313,8 +313,17 @@ else
     target="$drive/Program Files/Log Pellmark"
     menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Log Pellmark"
     uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Log Pellmark'
+    # The user's own PATH before the install, with a variable in it that must stay unexpanded.
+    userPath='C:\Tools;%USERPROFILE%\bin'
+    user_path() {
+        env -u DISPLAY wine reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' |
+            sed -n 's/^ *Path *REG_[A-Z_]* *//p'
+    }
     silent_install() {
-        env -u DISPLAY wine "$setup" /S
+        env -u DISPLAY wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$userPath" /f
+        # With the optional component that puts the companion on the user's PATH.
+        env -u DISPLAY wine "$setup" /S /PATH
+        same "$userPath;C:\Program Files\Log Pellmark" "$(user_path)"
         for file in "${windowsFiles[@]}" Uninstall.exe; do
             [ -f "$target/$file" ] || { echo "not installed: $file"; return 1; }
         done
@@ -325,7 +334,7 @@ else
             "$(env -u DISPLAY wine "C:\\Program Files\\Log Pellmark\\logpellmark.exe" --version |
                 tr -d '\r')"
     }
-    check "the installer installs silently into Program Files, with a Start-menu entry" \
+    check "the installer installs silently into Program Files, with a Start-menu entry and the companion on the PATH" \
         silent_install
     silent_uninstall() {
         env -u DISPLAY wine "C:\\Program Files\\Log Pellmark\\Uninstall.exe" /S
@@ -337,8 +346,13 @@ else
         [ ! -e "$target" ] || { echo "left behind:"; find "$target"; return 1; }
         [ ! -e "$menu" ] || { echo "Start-menu entry left behind"; return 1; }
         ! env -u DISPLAY wine reg query "$uninstallKey" >/dev/null 2>&1
+        # Nothing empty is left of the publisher's key either.
+        ! env -u DISPLAY wine reg query 'HKLM\Software\The Log Pellmark developers' >/dev/null 2>&1 ||
+            { echo "the publisher's registry key is left behind"; return 1; }
+        same "$userPath" "$(user_path)"
     }
-    check "its uninstaller removes everything it installed" silent_uninstall
+    check "its uninstaller removes everything it installed, the PATH entry and registry keys included" \
+        silent_uninstall
 fi
 
 echo "Pictures of the windows: $pictures/window-linux.png, $pictures/window-wine.png"
