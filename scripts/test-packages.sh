@@ -161,11 +161,11 @@ manual_pages() {
     same /usr/share/man/man1/logpellmark.1.gz "$(man -w logpellmark)"
     local page
     page=$(MANWIDTH=100 man logpellmark-cli 2>/dev/null)
-    for section in OPTIONS PATTERNS ERRORS FILES EXAMPLES; do
+    for section in OPTIONS PATTERNS ERRORS FILES EXAMPLES 'EXIT STATUS'; do
         grep -q "^$section" <<<"$page" || { echo "no $section section"; return 1; }
     done
-    # The exit statuses come from --help, as the options do.
-    grep -qE "Exit +status: +0 +when" <<<"$page"
+    # The exit statuses, in a section of their own (the manual page test holds them to --help's).
+    grep -qE "^ +0 +when +the +logs +were +read" <<<"$page"
 }
 check "man -w finds both manual pages; the companion's has every section and the exit statuses" manual_pages
 installed_extract() {
