@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "command_line.h"
@@ -71,25 +72,26 @@ std::filesystem::path StandardInputPath() {
 // report.)
 void CheckExtractPlace(const ExtractRequest& request, const std::vector<std::string>& logNames,
                        bool outputGiven) {
-    const std::size_t logs = 1 + request.furtherLogs.size();
+    const ExtractInput& input = request.input;
+    const std::size_t logs = 1 + input.furtherLogs.size();
     const auto logPath = [&](std::size_t i) -> const std::filesystem::path& {
-        return i == 0 ? request.logPath : request.furtherLogs[i - 1];
+        return i == 0 ? input.log : input.furtherLogs[i - 1];
     };
-    if (request.outputStream != nullptr) {
+    if (const auto* onStream = std::get_if<ExtractOnStream>(&request.output.place)) {
         for (std::size_t i = 0; i < logs; ++i) {
-            const bool onLog = i == 0 && request.logStream != nullptr
-                                   ? SameFile(request.outputStream, request.logStream)
-                                   : SameFile(request.outputStream, logPath(i));
+            const bool onLog = i == 0 && input.stream != nullptr
+                                   ? SameFile(onStream->stream, input.stream)
+                                   : SameFile(onStream->stream, logPath(i));
             if (onLog) {
                 throw Failure(ErrorNumber::PathFileAccessError,
                               "standard output is the log being read: " +
-                                  (request.logStream != nullptr ? std::string("standard input")
-                                                                : logNames[i]));
+                                  (input.stream != nullptr ? std::string("standard input")
+                                                           : logNames[i]));
             }
         }
         return;
     }
-    const std::filesystem::path& path = *request.outputPath;
+    const std::filesystem::path& path = std::get<std::filesystem::path>(request.output.place);
     const std::filesystem::path folder = path.parent_path();
     std::error_code error;
     if (outputGiven && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
@@ -128,10 +130,11 @@ std::string Summary(const ExtractResult& result, bool decoded) {
 
 int Run(const Options& options) {
     ExtractRequest request;
-    request.patterns = SplitSearchString(options.search);
-    if (!options.exclude.empty()) request.exclusions = SplitSearchString(options.exclude);
+    ExtractSelection& selection = request.selection;
+    selection.patterns = SplitSearchString(options.search);
+    if (!options.exclude.empty()) selection.exclusions = SplitSearchString(options.exclude);
     CurrentLines lines;
-    request.currentLines = &lines;
+    request.hooks.currentLines = &lines;
 
     const bool fromStandardInput = options.logs.front() == "-";
     std::vector<std::string> logNames = options.logs;
@@ -141,13 +144,13 @@ int Run(const Options& options) {
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
         logNames.front() = "(standard input)";
-        request.logStream = stdin;
-        request.logPath = StandardInputPath();
+        request.input.stream = stdin;
+        request.input.log = StandardInputPath();
     } else {
-        request.logPath = PathOfUtf8(options.logs.front());
-        logFolder = request.logPath.parent_path();
+        request.input.log = PathOfUtf8(options.logs.front());
+        logFolder = request.input.log.parent_path();
         for (std::size_t i = 1; i < options.logs.size(); ++i) {
-            request.furtherLogs.push_back(PathOfUtf8(options.logs[i]));
+            request.input.furtherLogs.push_back(PathOfUtf8(options.logs[i]));
         }
     }
 
@@ -155,32 +158,31 @@ int Run(const Options& options) {
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_BINARY);
 #endif
-        request.outputStream = stdout;
+        request.output.place = ExtractOnStream{stdout};
     } else if (!options.output.empty()) {
-        request.outputPath = PathOfUtf8(options.output);
+        request.output.place = PathOfUtf8(options.output);
     } else {
         // Beside the first log; the current folder when the log is standard input.
-        request.outputPath = logFolder / PathOfUtf8(options.extractName);
+        request.output.place = logFolder / PathOfUtf8(options.extractName);
     }
     if (options.startDay) {
-        request.startDay = options.startDay;
-        request.startDaySwitch = [] { return true; };
+        selection.startDay = options.startDay;
+        selection.startDaySwitch = [] { return true; };
     }
-    request.endDay = options.endDay;
+    selection.endDay = options.endDay;
 
     const std::unique_ptr<RecordWriter> writer =
         MakeRecordWriter(options.format, FormatSettings{options.logClock, options.gapSeconds});
-    request.recordWriter = writer.get();
+    request.output.recordWriter = writer.get();
     std::optional<StationStats> stats;
     if (options.stats) {
         stats.emplace(options.logClock);
-        request.recordChosen = [&](const ChosenRecord& record) { stats->Add(record); };
+        request.hooks.recordChosen = [&](const ChosenRecord& record) { stats->Add(record); };
     }
     const bool decoded = options.stats || (writer != nullptr && writer->NeedsPositions());
 
     ExtractProgress progress;
     std::optional<ProgressBar> bar;
-    std::function<void()> yieldHook;
     std::optional<std::uintmax_t> total;
     bool showProgress = options.progress;
     if (!fromStandardInput) {
@@ -201,10 +203,10 @@ int Run(const Options& options) {
         if (total && ErrorIsTerminal() && !options.quiet) showProgress = true;
     }
     if (showProgress) {
-        request.progress = &progress;
+        request.hooks.progress = &progress;
         bar.emplace(total, ProgressBar::Terminal{ErrorTerminalWidth,
                                                  [](std::string_view text) { WriteError(text); }});
-        yieldHook = [&] { bar->Update(progress); };
+        request.hooks.yield = [&] { bar->Update(progress); };
     }
 
     // Logs out of order are read as given, with a word: the user may have meant it.
@@ -217,11 +219,11 @@ int Run(const Options& options) {
     }
     try {
         CheckExtractPlace(request, logNames, !options.output.empty());
-        const ExtractResult result = RunExtract(request, yieldHook);
+        const ExtractResult result = RunExtract(request);
         if (bar) bar->Clear();
         if (stats) {
             // The table stays out of an extract written to standard output.
-            const bool onError = request.outputStream == stdout;
+            const bool onError = std::holds_alternative<ExtractOnStream>(request.output.place);
             stats->WriteTable([onError](std::string_view line) {
                 (onError ? WriteError : WriteOutput)(line, TextFrom::Log);
             });
@@ -238,7 +240,7 @@ int Run(const Options& options) {
         // The log the failure happened in, as it was named.
         std::string logName = logNames.front();
         for (std::size_t i = 1; i < options.logs.size(); ++i) {
-            if (lines.log == request.furtherLogs[i - 1]) logName = logNames[i];
+            if (lines.log == request.input.furtherLogs[i - 1]) logName = logNames[i];
         }
         ReportFailure(failure, lines, logName);
         return kExitFailed;

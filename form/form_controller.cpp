@@ -178,28 +178,28 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         face_.setVisible(Control::CmdOpen, false);
 
         ExtractRequest request;
-        request.patterns = buildPatternList();
-        request.startDay = startDay();
+        request.selection.patterns = buildPatternList();
+        request.selection.startDay = startDay();
         startAnimation();
 
-        request.logPath = logPath;
+        request.input.log = logPath;
         // The extract goes beside the log, whatever the process's working folder is.
-        request.outputFolder = logPath.parent_path();
+        request.output.place = ExtractNamedInFolder{
+            [this] { return LogBytesOfUtf8(face_.text(Control::TxtSavCsign)); },
+            logPath.parent_path()};
         // The switch's state as its last click left it: asked at every matching record, where
         // asking the control itself would cost a window message each time.
-        request.startDaySwitch = [this] { return switchOn_; };
-        request.outputName = [this] {
-            return LogBytesOfUtf8(face_.text(Control::TxtSavCsign));
-        };
-        request.currentLines = &currentLines_;
-        request.stopRequested = [this] { return exitRequested_; };
+        request.selection.startDaySwitch = [this] { return switchOn_; };
+        request.hooks.currentLines = &currentLines_;
+        request.hooks.stopRequested = [this] { return exitRequested_; };
 
         // An Exit during the pause for events while the patterns were built ends it here.
         ExtractResult result;
         if (!exitRequested_) {
             EventPump pump([this] { face_.handlePendingEvents(); }, options_.eventPeriod,
                            options_.recordsPerClockCheck);
-            result = RunExtract(request, std::ref(pump));
+            request.hooks.yield = std::ref(pump);
+            result = RunExtract(request);
         }
         if (exitRequested_) return;  // the window is gone; nothing is left to put back
 

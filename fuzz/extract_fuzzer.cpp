@@ -336,25 +336,26 @@ std::optional<std::string> TakeFile(const fs::path& path) {
 void RunReal(const fs::path& log, const fs::path& folder, const Settings& settings,
              Observed& seen) {
     ExtractRequest request;
-    request.logPath = log;
-    request.patterns = SplitSearchString(settings.search);
-    request.startDay = settings.startDay;
+    request.input.log = log;
+    request.selection.patterns = SplitSearchString(settings.search);
+    request.selection.startDay = settings.startDay;
     if (!settings.switchAnswers.empty()) {
-        request.startDaySwitch = [&] {
+        request.selection.startDaySwitch = [&] {
             return SwitchAnswer(settings.switchAnswers, seen.switchQuestions++);
         };
     }
-    request.outputName = [&] {
-        ++seen.nameQuestions;
-        return std::string("Select");
-    };
-    request.outputFolder = folder;
-    request.currentLines = &seen.lines;
+    request.output.place = ExtractNamedInFolder{[&] {
+                                                    ++seen.nameQuestions;
+                                                    return std::string("Select");
+                                                },
+                                                folder};
+    request.hooks.currentLines = &seen.lines;
     if (settings.stopAfter != 0) {
-        request.stopRequested = [&] { return seen.yields >= settings.stopAfter; };
+        request.hooks.stopRequested = [&] { return seen.yields >= settings.stopAfter; };
     }
+    request.hooks.yield = [&] { ++seen.yields; };
     try {
-        seen.result = RunExtract(request, [&] { ++seen.yields; });
+        seen.result = RunExtract(request);
     } catch (const Failure& failure) {
         seen.failure = failure;
     }

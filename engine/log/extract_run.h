@@ -8,29 +8,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "current_lines.h"
 #include "record_writer.h"
 #include "station_patterns.h"
 
 namespace logpellmark {
-
-// The last header line and the last information line read by any run. The caller owns them;
-// they outlive the run and are shown in the error report. A run brings them up to date
-// when it returns or throws (not while it is in progress).
-struct CurrentLines {
-    std::string header;
-    std::string information;
-    // Each line's whole length in bytes. A long line that the run skips is not held whole:
-    // only its start is kept above, and its length is then more than the text's.
-    std::uint64_t headerLength = 0;
-    std::uint64_t informationLength = 0;
-    // The log line the run was at, counted from 1: the line it failed at (or was reading), or
-    // the last line read; 0 when it read none.
-    std::uint64_t lineNumber = 0;
-    // The log the lines come from (the run's log, or one of its further logs).
-    std::filesystem::path log;
-};
 
 // Where a run stands; updated just before every yield.
 struct ExtractProgress {
@@ -38,17 +23,20 @@ struct ExtractProgress {
     std::uint64_t recordsCopied = 0;
 };
 
-// The inputs of one run.
-struct ExtractRequest {
-    // The log to read. Used for messages and for the same-file test even when `logStream` is set.
-    std::filesystem::path logPath;
-    // When set, the log is read from this open stream (for instance standard input) instead of
-    // opening `logPath`. The run does not close it.
-    std::FILE* logStream = nullptr;
+// The logs a run reads.
+struct ExtractInput {
+    // The first log. Used for messages and for the same-file test even when `stream` is set.
+    std::filesystem::path log;
+    // When set, the first log is read from this open stream (for instance standard input)
+    // instead of opening `log`. The run does not close it.
+    std::FILE* stream = nullptr;
     // Logs read after the first, in this order, as if they continued it; a record never spans
     // two logs. Each is opened when the one before it has been read.
     std::vector<std::filesystem::path> furtherLogs;
+};
 
+// Which records a run copies, of those whose report kind is considered.
+struct ExtractSelection {
     PatternList patterns;
     // Stations never copied, whatever `patterns` say.
     PatternList exclusions;
@@ -58,30 +46,53 @@ struct ExtractRequest {
     std::function<bool()> startDaySwitch;
     // Records of a later day than this are not copied.
     std::optional<long> endDay;
+};
 
+// The extract named in a folder, as the window names it: its bare name is asked for once,
+// when the first record is copied, and written as name + ".txt" in `folder` (the current
+// folder when empty).
+struct ExtractNamedInFolder {
+    std::function<std::string()> name;
+    std::filesystem::path folder;
+};
+
+// The extract written to an open stream (for instance standard output); the run flushes it but
+// does not close it.
+struct ExtractOnStream {
+    std::FILE* stream = nullptr;
+};
+
+// Where the chosen records go, and in what format.
+struct ExtractOutput {
+    // The extract: named in a folder, at a path, or on an open stream.
+    std::variant<ExtractNamedInFolder, std::filesystem::path, ExtractOnStream> place;
     // Writes the chosen records in a format of its own; unset: the UI-View extract, a start
     // marker line and the records as they are.
     RecordWriter* recordWriter = nullptr;
+};
+
+// What a run tells its caller while it goes, and asks of it. Each may be left unset (or null).
+struct ExtractHooks {
+    // Called once before the first header search of each log and once after every record that
+    // reaches the pattern test (each time only when a line follows).
+    std::function<void()> yield;
+    // Asked after every yield: when it answers yes the run ends there, closing its files and
+    // keeping what was written.
+    std::function<bool()> stopRequested;
+    // Filled in before every yield.
+    ExtractProgress* progress = nullptr;
+    // Where the run leaves the lines it read last.
+    CurrentLines* currentLines = nullptr;
     // Told of every record copied, after it was written; its report is decoded.
     std::function<void(const ChosenRecord&)> recordChosen;
+};
 
-    // Asked once, when the first record is copied: the bare name of the extract, written as
-    // name + ".txt" in `outputFolder` (the current folder when empty).
-    std::function<std::string()> outputName;
-    std::filesystem::path outputFolder;
-    // When set, the extract is written to this path instead of folder/name.txt.
-    std::optional<std::filesystem::path> outputPath;
-    // When set, the extract is written to this open stream (for instance standard output);
-    // the run flushes it but does not close it.
-    std::FILE* outputStream = nullptr;
-
-    // Where the run leaves the lines it read last. May be null.
-    CurrentLines* currentLines = nullptr;
-    // Filled in before every yield. May be null.
-    ExtractProgress* progress = nullptr;
-    // Asked after every yield: when it answers yes the run ends there, closing its files and
-    // keeping what was written. Unset: never.
-    std::function<bool()> stopRequested;
+// The inputs of one run.
+struct ExtractRequest {
+    ExtractInput input;
+    ExtractSelection selection;
+    ExtractOutput output;
+    ExtractHooks hooks;
 };
 
 struct ExtractResult {
@@ -97,14 +108,12 @@ struct ExtractResult {
     std::uint64_t undecodable = 0;
 };
 
-// Runs the extract: returns at the end of the last log (or at a stop). Calls `yieldHook` once
-// before the first header search of each log and once after every record that reaches the
-// pattern test. Throws Failure at the first failure: a log that cannot be opened or read, or
-// that becomes shorter while it is read (62), an extract that cannot be created or written
-// (flushing and closing included), a malformed header line, an output name that is not a bare
-// file name (52), an extract that would be one of the logs (75, also when `outputStream`
-// writes to one), and no memory to be had (7). Files are closed before it returns or throws;
-// the extract keeps what was written.
-ExtractResult RunExtract(const ExtractRequest& request, const std::function<void()>& yieldHook);
+// Runs the extract: returns at the end of the last log (or at a stop). Throws Failure at the
+// first failure: a log that cannot be opened or read, or that becomes shorter while it is read
+// (62), an extract that cannot be created or written (flushing and closing included), a
+// malformed header line, an output name that is not a bare file name (52), an extract that
+// would be one of the logs (75, also when a stream is written to one), and no memory to be had
+// (7). Files are closed before it returns or throws; the extract keeps what was written.
+ExtractResult RunExtract(const ExtractRequest& request);
 
 }  // namespace logpellmark

@@ -39,20 +39,19 @@ protected:
 
     ExtractRequest Request(const std::string& search) {
         ExtractRequest request;
-        request.logPath = logPath();
-        request.patterns = SplitSearchString(search);
-        request.outputFolder = folder_.path();
-        request.outputName = [this] {
-            ++nameQueries_;
-            return name_;
-        };
-        request.currentLines = &lines_;
+        request.input.log = logPath();
+        request.selection.patterns = SplitSearchString(search);
+        request.output.place = ExtractNamedInFolder{[this] {
+                                                        ++nameQueries_;
+                                                        return name_;
+                                                    },
+                                                    folder_.path()};
+        request.hooks.currentLines = &lines_;
+        request.hooks.yield = [this] { ++yields_; };
         return request;
     }
 
-    ExtractResult Run(const ExtractRequest& request) {
-        return RunExtract(request, [this] { ++yields_; });
-    }
+    ExtractResult Run(const ExtractRequest& request) { return RunExtract(request); }
 
     // Runs and expects a failure; gives its number.
     int RunFailing(const ExtractRequest& request) {
@@ -118,11 +117,11 @@ TEST_F(ExtractRunTest, HandsChosenRecordsToAWriterAcrossSeveralLogs) {
     WriteFile(logPath(), Lines({h1, "!4903.50N/07201.75W-", h2}));
     WriteFile(folder_ / "second.txt", Lines({"!4903.50N/07201.75W-", h3, "$GPRMC,bad"}));
     ExtractRequest request = Request("DL1*");
-    request.furtherLogs = {folder_ / "second.txt"};
+    request.input.furtherLogs = {folder_ / "second.txt"};
     Writer writer;
-    request.recordWriter = &writer;
+    request.output.recordWriter = &writer;
     std::vector<std::string> told;
-    request.recordChosen = [&](const ChosenRecord& record) {
+    request.hooks.recordChosen = [&](const ChosenRecord& record) {
         told.emplace_back(record.station);
         EXPECT_NE(record.report, nullptr);
     };
@@ -141,7 +140,7 @@ TEST_F(ExtractRunTest, HandsChosenRecordsToAWriterAcrossSeveralLogs) {
     // Nothing chosen: no file, and the writer is not finished.
     writer = Writer();
     std::filesystem::remove(extractPath());
-    request.patterns = SplitSearchString("NOBODY");
+    request.selection.patterns = SplitSearchString("NOBODY");
     Run(request);
     EXPECT_EQ(writer.finished, 0);
     EXPECT_FALSE(std::filesystem::exists(extractPath()));
@@ -170,8 +169,8 @@ TEST_F(ExtractRunTest, ExclusionsAndTheEndDayLeaveRecordsOut) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(extractPath());
         ExtractRequest request = Request("DL1*");
-        if (*c.exclusions != '\0') request.exclusions = SplitSearchString(c.exclusions);
-        request.endDay = c.endDay;
+        if (*c.exclusions != '\0') request.selection.exclusions = SplitSearchString(c.exclusions);
+        request.selection.endDay = c.endDay;
         Run(request);
         EXPECT_EQ(ReadFile(extractPath()), c.extract);
     }
@@ -239,13 +238,13 @@ TEST_F(ExtractRunTest, StartDayKeepsThatDayAndLaterWhileTheSwitchIsOn) {
     WriteFile(logPath(), Lines({older, "!1", sameDay, "!2", later, "!3"}));
 
     ExtractRequest request = Request("W1AW,*");
-    request.startDay = 45123;
-    request.startDaySwitch = [] { return true; };
+    request.selection.startDay = 45123;
+    request.selection.startDaySwitch = [] { return true; };
     Run(request);
     EXPECT_EQ(ReadFile(extractPath()),
               "45123.0000000000" + kMarkerTail + Lines({sameDay, "!2", later, "!3"}));
 
-    request.startDaySwitch = [] { return false; };
+    request.selection.startDaySwitch = [] { return false; };
     Run(request);
     EXPECT_EQ(ReadFile(extractPath()),
               "45122.9999999999" + kMarkerTail + Lines({older, "!1", sameDay, "!2", later, "!3"}));
@@ -255,11 +254,12 @@ TEST_F(ExtractRunTest, SwitchIsAskedAtEveryMatchingRecord) {
     const std::string h = Header("40000.0000000000", "W1AW");
     WriteFile(logPath(), Lines({h, "!1", h, "!2", h, "!3"}));
     ExtractRequest request = Request("W1AW");
-    request.startDay = 45000;
+    request.selection.startDay = 45000;
     bool switchOn = false;
-    request.startDaySwitch = [&switchOn] { return switchOn; };
+    request.selection.startDaySwitch = [&switchOn] { return switchOn; };
     // The user ticks the box while the run is under way, after the first record.
-    RunExtract(request, [&] { switchOn = yields_++ >= 1; });
+    request.hooks.yield = [&] { switchOn = yields_++ >= 1; };
+    RunExtract(request);
     EXPECT_EQ(ReadFile(extractPath()), "40000.0000000000" + kMarkerTail + Lines({h, "!1"}));
 }
 
@@ -275,7 +275,8 @@ TEST_F(ExtractRunTest, ExtractIsCreatedAtTheFirstCopyAndOnlyThen) {
     // The name is read at the first copy, so an edit made before it decides the file.
     ExtractRequest request = Request("W1AW");
     name_ = "Early";
-    RunExtract(request, [this] { name_ = "Late"; });
+    request.hooks.yield = [this] { name_ = "Late"; };
+    RunExtract(request);
     EXPECT_EQ(nameQueries_, 1);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Early.txt"));
     EXPECT_EQ(ReadFile(folder_ / "Late.txt"), "45123.5000000000" + kMarkerTail + Lines({h, "!x"}));
@@ -354,7 +355,7 @@ TEST_F(ExtractRunTest, StopAtAYieldKeepsWhatWasWritten) {
     const std::string h = Header("45123.5000000000", "W1AW");
     WriteFile(logPath(), Lines({h, "!1", h, "!2", h, "!3", h, "!4"}));
     ExtractRequest request = Request("W1AW");
-    request.stopRequested = [this] { return yields_ >= 3; };
+    request.hooks.stopRequested = [this] { return yields_ >= 3; };
     const ExtractResult result = Run(request);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.recordsCopied, 2u);
@@ -447,7 +448,7 @@ TEST_F(ExtractRunTest, NeverWritesOverTheLogBeingRead) {
     EXPECT_EQ(RunFailing(Request("W1AW")), 75);
 
     ExtractRequest request = Request("W1AW");
-    request.outputPath = folder_ / "." / "log.txt";  // the same file, spelled otherwise
+    request.output.place = folder_ / "." / "log.txt";  // the same file, spelled otherwise
     EXPECT_EQ(RunFailing(request), 75);
 
     // An output stream appended to the log ("-o - log.txt >> log.txt") used to be written.
@@ -457,8 +458,8 @@ TEST_F(ExtractRunTest, NeverWritesOverTheLogBeingRead) {
         std::FILE* logStream = OpenFile(logPath(), "rb");
         ASSERT_NE(appended, nullptr);
         request = Request("W1AW");
-        request.outputStream = appended;
-        if (logFromStream) request.logStream = logStream;
+        request.output.place = ExtractOnStream{appended};
+        if (logFromStream) request.input.stream = logStream;
         EXPECT_EQ(RunFailing(request), 75);
         std::fclose(appended);
         std::fclose(logStream);
@@ -536,8 +537,8 @@ TEST_F(ExtractRunTest, ReportsFilesThatCannotBeOpened) {
     };
     for (const auto& c : cases) {
         ExtractRequest request = Request("W1AW");
-        request.logPath = c.log;
-        request.outputFolder = c.outputFolder;
+        request.input.log = c.log;
+        std::get<ExtractNamedInFolder>(request.output.place).folder = c.outputFolder;
         EXPECT_EQ(RunFailing(request), c.number) << c.name;
     }
 }
@@ -547,7 +548,7 @@ TEST_F(ExtractRunTest, AFailedWriteFailsTheRun) {
     const std::string h = Header("45123.5000000000", "W1AW");
     WriteFile(logPath(), Lines({h, "!x"}));
     ExtractRequest request = Request("W1AW");
-    request.outputPath = "/dev/full";
+    request.output.place = std::filesystem::path("/dev/full");
     // One small record stays in the write block until the end: the failure shows at the close.
     EXPECT_EQ(RunFailing(request), 61);
 }
@@ -567,7 +568,7 @@ TEST_F(ExtractRunTest, AStreamWhoseReaderHasGoneFailsAsSuch) {
     for (int i = 0; i < 5000; ++i) log += Lines({h, "!x"});
     WriteFile(logPath(), log);
     ExtractRequest request = Request("W1AW");
-    request.outputStream = stream;
+    request.output.place = ExtractOnStream{stream};
     EXPECT_THROW(Run(request), ReaderGone);
     std::fclose(stream);
     std::signal(SIGPIPE, previous);

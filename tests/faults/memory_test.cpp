@@ -217,14 +217,14 @@ TEST(YieldTest, HookIsReachedOncePerConsideredRecord) {
     WriteFile(folder / "log.txt", log);
 
     ExtractRequest request;
-    request.logPath = folder / "log.txt";
-    request.patterns = SplitSearchString(Records::kSearch);
-    request.outputFolder = folder.path();
-    request.outputName = [] { return std::string("Select"); };
+    request.input.log = folder / "log.txt";
+    request.selection.patterns = SplitSearchString(Records::kSearch);
+    request.output.place = ExtractNamedInFolder{[] { return std::string("Select"); }, folder.path()};
     ExtractProgress progress;
-    request.progress = &progress;
+    request.hooks.progress = &progress;
     std::vector<std::uint64_t> seen;
-    const ExtractResult result = RunExtract(request, [&] { seen.push_back(progress.bytesRead); });
+    request.hooks.yield = [&] { seen.push_back(progress.bytesRead); };
+    const ExtractResult result = RunExtract(request);
 
     EXPECT_EQ(seen.size(), 2 * 40000 / 5 + 1);
     EXPECT_EQ(seen, expected);

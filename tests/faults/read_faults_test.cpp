@@ -33,12 +33,13 @@ protected:
     // Runs over log.txt; `atYield` gets the number of each yield (from 1).
     ExtractResult Run(const std::function<void(int)>& atYield) {
         ExtractRequest request;
-        request.logPath = logPath();
-        request.patterns = SplitSearchString(Records::kSearch);
-        request.outputFolder = folder_.path();
-        request.outputName = [] { return std::string("Select"); };
+        request.input.log = logPath();
+        request.selection.patterns = SplitSearchString(Records::kSearch);
+        request.output.place =
+            ExtractNamedInFolder{[] { return std::string("Select"); }, folder_.path()};
         int yields = 0;
-        return RunExtract(request, [&] { atYield(++yields); });
+        request.hooks.yield = [&] { atYield(++yields); };
+        return RunExtract(request);
     }
 
     TempFolder folder_;
@@ -106,16 +107,17 @@ TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
         WriteFile(logPath(), Records::Log(0, kRecords));
         CurrentLines lines;
         ExtractRequest request;
-        request.logPath = logPath();
-        request.patterns = SplitSearchString(Records::kSearch);
-        request.outputFolder = folder_.path();
-        request.outputName = [] { return std::string("Select"); };
-        request.currentLines = &lines;
+        request.input.log = logPath();
+        request.selection.patterns = SplitSearchString(Records::kSearch);
+        request.output.place =
+            ExtractNamedInFolder{[] { return std::string("Select"); }, folder_.path()};
+        request.hooks.currentLines = &lines;
         int yields = 0;
+        request.hooks.yield = [&] {
+            if (++yields == 3) fs::resize_file(logPath(), c.cutTo);
+        };
         try {
-            RunExtract(request, [&] {
-                if (++yields == 3) fs::resize_file(logPath(), c.cutTo);
-            });
+            RunExtract(request);
             ADD_FAILURE() << "the run ended normally";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.number(), 62);

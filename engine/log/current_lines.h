@@ -1,0 +1,27 @@
+// The lines a run read last, with the line it was at: what a failure report shows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace logpellmark {
+
+// The last header line and the last information line read by any run. The caller owns them;
+// they outlive the run and are shown in the error report. A run brings them up to date
+// when it returns or throws (not while it is in progress).
+struct CurrentLines {
+    std::string header;
+    std::string information;
+    // Each line's whole length in bytes. A long line that the run skips is not held whole:
+    // only its start is kept above, and its length is then more than the text's.
+    std::uint64_t headerLength = 0;
+    std::uint64_t informationLength = 0;
+    // The log line the run was at, counted from 1: the line it failed at (or was reading), or
+    // the last line read; 0 when it read none.
+    std::uint64_t lineNumber = 0;
+    // The log the lines come from (the run's log, or one of its further logs).
+    std::filesystem::path log;
+};
+
+}  // namespace logpellmark

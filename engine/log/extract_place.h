@@ -1,0 +1,20 @@
+// Where the extract goes, and the checks that keep it off the logs being read.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+#include "extract_run.h"
+#include "extract_writer.h"
+
+namespace logpellmark {
+
+// Opens the extract where `output` places it, for a run reading `log` (the open log, named
+// `logPath`) of `input`; `extractPath` is set to its path ("-" for a stream). Throws Failure,
+// before anything is opened for writing, for a name that is not a bare file name (52) and for
+// an extract that would be one of the logs (75); and when the file cannot be created.
+ExtractWriter OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
+                          const std::filesystem::path& logPath,
+                          std::filesystem::path& extractPath);
+
+}  // namespace logpellmark

@@ -1,0 +1,78 @@
+// Copying the chosen records: the start marker and the records as they are, or each record
+// handed to the format's writer, decoded where the writer or the caller needs it.
+#include "record_copier.h"
+
+#include <string>
+#include <string_view>
+
+#include "extract_place.h"
+#include "header_route.h"
+
+namespace logpellmark {
+
+namespace {
+
+constexpr std::size_t kStampLength = 16;
+constexpr std::string_view kStartWord = "\xFE" "start";
+
+}  // namespace
+
+RecordCopier::RecordCopier(const ExtractRequest& request)
+    : request_(request),
+      selection_(request.selection),
+      writer_(request.output.recordWriter),
+      decodes_((writer_ != nullptr && writer_->NeedsPositions()) ||
+               static_cast<bool>(request.hooks.recordChosen)) {}
+
+void RecordCopier::BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept {
+    log_ = log;
+    logPath_ = logPath;
+}
+
+void RecordCopier::Take(const FramedRecord& record) {
+    if (selection_.Wants(record.header, record.station)) Copy(record);
+}
+
+void RecordCopier::Copy(const FramedRecord& record) {
+    if (!extract_) {
+        extract_ = std::make_unique<ExtractWriter>(
+            OpenExtract(request_.input, request_.output, log_, logPath_, result_.extractPath));
+        if (writer_ == nullptr) {
+            std::string marker(record.header.substr(0, kStampLength));
+            marker += kStartWord;
+            extract_->WriteLine(marker);
+        }
+    }
+    const auto& recordChosen = request_.hooks.recordChosen;
+    if (writer_ == nullptr && !recordChosen) {
+        extract_->WriteLine(record.header);
+        extract_->WriteLine(record.information);
+        ++result_.recordsCopied;
+        return;
+    }
+    ChosenRecord chosen{record.header, record.information, record.station};
+    AprsReport report;
+    if (decodes_) {
+        report = DecodeAprsReport(RouteOfHeader(record.header, chosen.station).destination,
+                                  record.information);
+        chosen.report = &report;
+        if (report.kind == AprsReport::Kind::Position) ++result_.positions;
+        if (report.kind == AprsReport::Kind::Undecodable) ++result_.undecodable;
+    }
+    if (writer_ != nullptr) {
+        writer_->Add(chosen, *extract_);
+    } else {
+        extract_->WriteLine(record.header);
+        extract_->WriteLine(record.information);
+    }
+    ++result_.recordsCopied;
+    if (recordChosen) recordChosen(chosen);
+}
+
+void RecordCopier::Finish() {
+    if (!extract_) return;
+    if (writer_ != nullptr) writer_->Finish(*extract_);
+    extract_->Close();
+}
+
+}  // namespace logpellmark

@@ -1,0 +1,50 @@
+// The run's sink: takes each framed record, keeps those the selection wants and writes them
+// (the UI-View extract, or another format's writer), creating the extract at the first.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "extract_run.h"
+#include "extract_writer.h"
+#include "record_framer.h"
+#include "record_selection.h"
+
+namespace logpellmark {
+
+class RecordCopier {
+public:
+    // Keeps a reference to `request`, which must outlive it.
+    explicit RecordCopier(const ExtractRequest& request);
+
+    // The log the next records come from: open as `log`, named `logPath`.
+    void BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept;
+
+    // Copies the record when the selection wants it. Throws Failure as OpenExtract does at the
+    // first copy, and when a write fails.
+    void Take(const FramedRecord& record);
+
+    // Finishes the format and closes the extract, when one was made; throws Failure when that
+    // fails.
+    void Finish();
+
+    // What was copied so far (`stopped` is the caller's to set).
+    const ExtractResult& Result() const noexcept { return result_; }
+
+private:
+    void Copy(const FramedRecord& record);
+
+    const ExtractRequest& request_;
+    const RecordSelection selection_;
+    RecordWriter* const writer_;
+    // Whether a copied record's report is decoded: for a writer that needs positions, or for
+    // the hook told of every record copied.
+    const bool decodes_;
+    std::FILE* log_ = nullptr;
+    std::filesystem::path logPath_;
+    std::unique_ptr<ExtractWriter> extract_;
+    ExtractResult result_;
+};
+
+}  // namespace logpellmark

@@ -1,0 +1,29 @@
+// Which of the framed records a run copies: by station (patterns and exclusions) and by day.
+#pragma once
+
+#include <string_view>
+
+#include "extract_run.h"
+
+namespace logpellmark {
+
+class RecordSelection {
+public:
+    // Keeps a reference to `selection`, which must outlive it.
+    explicit RecordSelection(const ExtractSelection& selection);
+
+    // Whether the record with this header and station is copied: its station matches a pattern
+    // and no exclusion, and its day is not before the start day (while the switch is on) nor
+    // after the end day. The switch is asked once for each record whose station is wanted.
+    bool Wants(std::string_view header, std::string_view station) const;
+
+private:
+    const ExtractSelection& selection_;
+    const StationMatcher matcher_;
+    const StationMatcher excluded_;
+    const bool excludes_;
+    const double startDay_;
+    const double dayAfterEnd_;
+};
+
+}  // namespace logpellmark
