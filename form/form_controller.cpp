@@ -158,6 +158,13 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
     const std::string search = UpperCaseText(face_.text(Control::TxtCallsign));
     showStatus("", "");
     if (search.empty()) return;
+    // A ticked switch with a day missing would run from the first record on: not what the tick
+    // asks for.
+    if (face_.isChecked(Control::ChkDefault) && !startDayFilledIn()) {
+        face_.showMessage(kProgramTitle,
+                          "Choose the start day (day, month and year), or clear Select Start.");
+        return;
+    }
 
     RunningMark mark(running_, [this] { updateDropAccepted(); });
     try {
@@ -225,15 +232,16 @@ PatternList FormController::buildPatternList() {
     return SplitSearchString(search);
 }
 
+bool FormController::startDayFilledIn() const {
+    return !face_.text(Control::CboDay).empty() && !face_.text(Control::CboMonth).empty()
+           && !face_.text(Control::CboYear).empty();
+}
+
 std::optional<long> FormController::startDay() const {
-    const std::string month = face_.text(Control::CboMonth);
-    const std::string day = face_.text(Control::CboDay);
-    const std::string year = face_.text(Control::CboYear);
-    if (!face_.isChecked(Control::ChkDefault) || month.empty() || day.empty() || year.empty()) {
-        return std::nullopt;
-    }
-    return DayNumberOfDateTexts(LogBytesOfUtf8(month), LogBytesOfUtf8(day),
-                                LogBytesOfUtf8(year));
+    if (!face_.isChecked(Control::ChkDefault)) return std::nullopt;
+    return DayNumberOfDateTexts(LogBytesOfUtf8(face_.text(Control::CboMonth)),
+                                LogBytesOfUtf8(face_.text(Control::CboDay)),
+                                LogBytesOfUtf8(face_.text(Control::CboYear)));
 }
 
 void FormController::startAnimation() {

@@ -74,6 +74,10 @@ private:
     // The status line's text and tool tip, the line widened where the text needs it.
     void showStatus(const std::string& text, const std::string& detail);
     PatternList buildPatternList();
+    // Whether each of the three date boxes holds something.
+    bool startDayFilledIn() const;
+    // The start day the date boxes give while the switch is ticked; throws Failure (13) when
+    // they give no date.
     std::optional<long> startDay() const;
     void startAnimation();
     void stopAnimation();

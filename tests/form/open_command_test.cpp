@@ -111,6 +111,40 @@ TEST_F(OpenTest, StartDaySkipsOlderRecordsWhileTheSwitchIsOn) {
     EXPECT_EQ(ReadFile(logs / "Select.txt"), kMarker + kW1awNewYear + kPosition);
 }
 
+// Ticked with a date box left empty, the run used to go from the first record on while the
+// switch stayed ticked.
+TEST_F(OpenTest, TickedSwitchWithADateBoxEmptyRunsNothing) {
+    const auto log = writeLog("day.txt", kW1awEve + kMicE + kW1awNewYear + kPosition);
+    face->type("W1AW*");
+    const struct {
+        const char* name;
+        const char *day, *month, *year;
+    } cases[] = {{"day", "", "01", "2000"}, {"month", "01", "", "2000"}, {"year", "01", "01", ""}};
+    for (const auto& row : cases) {
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (dropped ? ", dropped" : ", dialog"));
+            face->messages.clear();
+            chooseDate(row.day, row.month, row.year);
+            if (dropped) {
+                form->Form_DragDrop({log});
+            } else {
+                form->CmdOpen_Click();
+            }
+            ASSERT_EQ(face->messages.size(), 1u);
+            EXPECT_EQ(face->messages[0].text,
+                      "Choose the start day (day, month and year), or clear Select Start.");
+            EXPECT_EQ(face->dialogsShown, 0);
+            EXPECT_EQ(caption(), "Log Pellmark");
+            EXPECT_FALSE(std::filesystem::exists(logs / "Select.txt"));
+        }
+    }
+    // Cleared, the switch asks for no day.
+    face->clickSwitch();
+    form->CmdOpen_Click();
+    EXPECT_EQ(ReadFile(logs / "Select.txt"),
+              "36525.9000000000\xFEstart\r\n" + kW1awEve + kMicE + kW1awNewYear + kPosition);
+}
+
 TEST_F(OpenTest, NoRealDateFailsWithBothBoxesNamingItAsTheWindowShowsIt) {
     writeLog("feb.txt", kW1awNewYear + kPosition);
     chooseDate("31", "02", "2001");

@@ -99,6 +99,20 @@ TEST_F(OpenTest, StartDaySkipsOlderRecordsWhileTheSwitchIsOn)
               "36526.5123456789\xFEstart\r\n" + kW1awNewYear + kPosition);
 }
 
+TEST_F(OpenTest, TickedSwitchWithNoDayChosenRunsNothing)
+{
+    chooser->answer = writeFile("day.txt", kW1awNewYear + kPosition);
+    search("W1AW");  // Open is enabled before the switch is ticked
+    QTest::mouseClick(control<QCheckBox>("ChkDefault"), Qt::LeftButton);
+    ASSERT_TRUE(control<QCheckBox>("ChkDefault")->isChecked());
+    clickOpen();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text,
+              "Choose the start day (day, month and year), or clear Select Start.");
+    EXPECT_EQ(chooser->asked, 0);
+    EXPECT_FALSE(QFile::exists(folder.filePath("Select.txt")));
+}
+
 TEST_F(OpenTest, NoDateFailsWithBothBoxesAndLeavesTheProcessingCaption)
 {
     chooser->answer = writeFile("feb.txt", kW1awNewYear + kPosition);
