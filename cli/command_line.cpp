@@ -17,6 +17,7 @@
 #include "log_text.h"
 #include "native_text.h"
 #include "station_patterns.h"
+#include "upper_case.h"
 
 namespace logpellmark {
 
@@ -29,14 +30,6 @@ constexpr const char* kZoneNamesAre = "local or a POSIX TZ string is needed (Win
 constexpr const char* kZoneNamesAre =
     "local, an IANA name of the system's zone data or a POSIX TZ string is needed";
 #endif
-
-// The search box keeps its text in upper case; the companion does the same to -s.
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 int UsageError(const std::string& message) {
     WriteError(std::string(kProgramName) + ": " + message + "\nTry '" + kProgramName +
@@ -298,10 +291,10 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     }
     options.gapSeconds = *gapMinutes * 60;
 
-    options.search = UpperCase(LogBytesOfUtf8(options.search));
+    options.search = LogBytesOfUtf8(UpperCaseText(options.search));
     if (options.search.empty()) return UsageError("option '--search' needs a station pattern");
     if (excludeOption->count() > 0) {
-        options.exclude = UpperCase(LogBytesOfUtf8(options.exclude));
+        options.exclude = LogBytesOfUtf8(UpperCaseText(options.exclude));
         if (options.exclude.empty()) {
             return UsageError("option '--exclude' needs a station pattern");
         }

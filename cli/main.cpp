@@ -21,6 +21,7 @@
 #include "native_text.h"
 #include "progress_bar.h"
 #include "record_formats.h"
+#include "run_report.h"
 #include "station_patterns.h"
 #include "station_stats.h"
 
@@ -108,26 +109,6 @@ void CheckExtractPlace(const ExtractRequest& request, const std::vector<std::str
     }
 }
 
-// The run's closing line on standard error.
-std::string Summary(const ExtractResult& result, bool decoded) {
-    if (result.recordsCopied == 0) return "No record matched; no file was written.\n";
-    const std::string where = result.extractPath == "-" ? std::string("standard output")
-                                                         : Utf8OfPath(result.extractPath);
-    std::string text = "Copied " + std::to_string(result.recordsCopied) +
-                       (result.recordsCopied == 1 ? " record" : " records") + " to " + where;
-    if (decoded) {
-        text += " (" + std::to_string(result.positions) +
-                (result.positions == 1 ? " position" : " positions");
-        if (result.undecodable > 0) {
-            text += "; " + std::to_string(result.undecodable) +
-                    (result.undecodable == 1 ? " report" : " reports") +
-                    " without a position that could be read";
-        }
-        text += ")";
-    }
-    return text + "\n";
-}
-
 int Run(const Options& options) {
     ExtractRequest request;
     ExtractSelection& selection = request.selection;
@@ -179,7 +160,6 @@ int Run(const Options& options) {
         stats.emplace(options.logClock);
         request.hooks.recordChosen = [&](const ChosenRecord& record) { stats->Add(record); };
     }
-    const bool decoded = options.stats || (writer != nullptr && writer->NeedsPositions());
 
     ExtractProgress progress;
     std::optional<ProgressBar> bar;
@@ -228,7 +208,13 @@ int Run(const Options& options) {
                 (onError ? WriteError : WriteOutput)(line, TextFrom::Log);
             });
         }
-        if (!options.quiet) WriteError(Summary(result, decoded));
+        if (!options.quiet) {
+            // The extract is named as it was given.
+            const std::string extractName = result.extractPath == "-"
+                                                ? std::string("standard output")
+                                                : Utf8OfPath(result.extractPath);
+            WriteError(RunSummary(result, extractName) + "\n");
+        }
         return 0;
     } catch (const ReaderGone&) {
         // The reader of standard output went away (`... | head`): end quietly, as cat and grep

@@ -14,6 +14,7 @@
 #include "log_text.h"
 #include "upper_case.h"
 #include "report_texts.h"
+#include "run_report.h"
 #include "station_patterns.h"
 
 namespace logpellmark {
@@ -192,7 +193,7 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         request.input.log = logPath;
         // The extract goes beside the log, whatever the process's working folder is.
         request.output.place = ExtractNamedInFolder{
-            [this] { return LogBytesOfUtf8(face_.text(Control::TxtSavCsign)); },
+            [this] { return face_.text(Control::TxtSavCsign); },
             logPath.parent_path()};
         // The switch's state as its last click left it: asked at every matching record, where
         // asking the control itself would cost a window message each time.
@@ -259,7 +260,9 @@ void FormController::stopAnimation() {
 }
 
 void FormController::showOutcome(const ExtractResult& result) {
-    showStatus(OutcomeStatus(result), OutcomeDetail(result));
+    // The tool tip names the extract by its full path.
+    showStatus(ShortRunSummary(result),
+               RunSummary(result, Utf8OfPath(result.extractPath.lexically_normal().make_preferred())));
     if (result.recordsCopied > 0) {
         lastExtract_ = result.extractPath;
         face_.setMenuEnabled(MenuItem::MnuShowExtract, true);
@@ -279,10 +282,10 @@ void FormController::reportFailure(const Failure& failure) {
     // Once Exit was asked for the program is ending; nobody is left to read a report, and the
     // window is gone.
     if (exitRequested_) return;
-    face_.showMessage("Error",
-                      ErrorReportText(failure.number(), failure.source(), failure.description()),
-                      Utf8OfLogBytes(failure.helpFile()), failure.helpContext());
-    face_.showMessage(kProgramTitle, LinesReportText(currentLines_));
+    // A message box breaks its lines at a carriage return.
+    face_.showMessage("Error", ErrorReportText(failure, "\r"), failure.helpFile(),
+                      failure.helpContext());
+    face_.showMessage(kProgramTitle, LinesReportText(currentLines_, "\r"));
     face_.forgetChosenLog();
     stopAnimation();
     face_.setVisible(Control::CmdOpen, true);

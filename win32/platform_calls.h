@@ -34,7 +34,8 @@ PlatformCalls SystemCalls();
 std::filesystem::path AskForLog(HWND owner, const std::filesystem::path& preselected);
 // MessageBoxW with the OK button only.
 void ShowOkBox(HWND owner, const std::wstring& title, const std::wstring& text);
-// Starts notepad.exe on `file` in a normal window that takes the focus.
+// Starts the system folder's notepad.exe (by its full path) on `file` in a normal window that
+// takes the focus.
 bool StartNotepad(const std::filesystem::path& file);
 // Starts Explorer (the Windows folder's explorer.exe, by its full path) on the folder of `file`,
 // with the file selected.

@@ -3,18 +3,12 @@
 #include "viewer_launch.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 bool SystemViewerLaunch::showTextFile(const QString& path)
 {
-#ifdef Q_OS_WIN
-    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
-#else
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-#endif
 }
 
 bool SystemViewerLaunch::showInFolder(const QString& path)

@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "file_names.h"
+#include "log_text.h"
 
 namespace logpellmark {
 
@@ -33,7 +34,7 @@ ExtractWriter OpenExtract(const ExtractInput& input, const ExtractOutput& output
                         });
         if (onALog) {
             throw Failure(ErrorNumber::PathFileAccessError,
-                          "standard output is the log being read: " + logPath.string());
+                          "standard output is the log being read: " + Utf8OfPath(logPath));
         }
         extractPath = "-";
         return ExtractWriter::OnStream(onStream->stream, "standard output");
@@ -46,11 +47,11 @@ ExtractWriter OpenExtract(const ExtractInput& input, const ExtractOutput& output
         if (!IsBareFileName(name)) {
             throw Failure(ErrorNumber::BadFileName, "\"" + name + "\" is not a bare file name");
         }
-        extractPath = named.folder / (name + ".txt");
+        extractPath = named.folder / PathOfUtf8(name + ".txt");
     }
     if (IsOneOfTheLogs(input, extractPath)) {
         throw Failure(ErrorNumber::PathFileAccessError,
-                      extractPath.string() + " is the log being read; choose another name");
+                      Utf8OfPath(extractPath) + " is the log being read; choose another name");
     }
     return ExtractWriter::Create(extractPath);
 }

@@ -8,6 +8,7 @@
 
 #include "failure.h"
 #include "file_names.h"
+#include "log_text.h"
 #include "record_copier.h"
 #include "record_framer.h"
 
@@ -23,7 +24,7 @@ using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 OwnedFile OpenLog(const std::filesystem::path& path) {
     errno = 0;
     std::FILE* file = OpenFile(path, "rb");
-    if (file == nullptr) throw FailureFromErrno(errno, path.string());
+    if (file == nullptr) throw FailureFromErrno(errno, Utf8OfPath(path));
     // The reader reads in large blocks of its own; a second buffer would only copy.
     std::setvbuf(file, nullptr, _IONBF, 0);
     return OwnedFile(file);
@@ -66,7 +67,7 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
         ownedLog = OpenLog(logPath);
         log = ownedLog.get();
     }
-    RecordFramer framer(log, logPath.string(), request_.hooks.currentLines, YieldHook());
+    RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook());
     copier_.BeginLog(log, logPath);
     try {
         FramedRecord record;

@@ -101,9 +101,10 @@ struct ExtractResult {
     std::filesystem::path extractPath;
     // Yes when the run ended at a yield because a stop was asked for.
     bool stopped = false;
-    // Of the records copied whose report was decoded (for a writer that needs positions, or
-    // for `recordChosen`): those with a position, and those that should have had one but
-    // could not be read. Both 0 when nothing was decoded.
+    // Whether the reports of the records copied were decoded: for a writer that needs
+    // positions, or for `recordChosen`. Of those records, the ones with a position, and those
+    // that should have had one but could not be read; both 0 when nothing was decoded.
+    bool decoded = false;
     std::uint64_t positions = 0;
     std::uint64_t undecodable = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "file_names.h"
+#include "log_text.h"
 
 #ifdef _WIN32
 #include "windows_api.h"
@@ -41,10 +42,10 @@ ExtractWriter::ExtractWriter(std::FILE* file, std::string name, bool owned)
 ExtractWriter ExtractWriter::Create(const std::filesystem::path& path) {
     errno = 0;
     std::FILE* file = OpenFile(path, "wb");
-    if (file == nullptr) throw FailureFromErrno(errno, path.string());
+    if (file == nullptr) throw FailureFromErrno(errno, Utf8OfPath(path));
     // Our own block is the only buffer, so every failed write shows at once.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    return ExtractWriter(file, path.string(), true);
+    return ExtractWriter(file, Utf8OfPath(path), true);
 }
 
 ExtractWriter ExtractWriter::OnStream(std::FILE* stream, std::string name) {

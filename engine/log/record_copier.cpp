@@ -22,7 +22,9 @@ RecordCopier::RecordCopier(const ExtractRequest& request)
       selection_(request.selection),
       writer_(request.output.recordWriter),
       decodes_((writer_ != nullptr && writer_->NeedsPositions()) ||
-               static_cast<bool>(request.hooks.recordChosen)) {}
+               static_cast<bool>(request.hooks.recordChosen)) {
+    result_.decoded = decodes_;
+}
 
 void RecordCopier::BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept {
     log_ = log;

@@ -15,6 +15,9 @@ std::string LogBytesOfUtf8(std::string_view text);
 std::string Utf8OfLogBytes(std::string_view bytes);
 // The UTF-8 spelling of a path, with the platform's own separators as the path holds them.
 std::string Utf8OfPath(const std::filesystem::path& path);
+// The path that UTF-8 text spells, whatever the code page (text between the engine and its
+// callers is UTF-8; only the log's own bytes are in the code page).
+std::filesystem::path PathOfUtf8(std::string_view text);
 
 #ifdef _WIN32
 // Conversions through Windows' own converters, in the code page given (CP_UTF8, CP_ACP).

@@ -202,6 +202,23 @@ protected:
     testing::TempFolder folder_;
 };
 
+TEST_F(CliTest, SearchIsUpperCasedAsTheWindowDoesIt) {
+    // É in the log's own character set: UTF-8 here, the ANSI code page 1252 on Windows.
+#ifdef _WIN32
+    const std::string capitalE = "\xC9";
+#else
+    const std::string capitalE = "\xC3\x89";
+#endif
+    const std::string record = Header("45123.5000000000", "DL1" + capitalE) + "\r\n!5130.00N/00700.00E-\r\n";
+    WriteFile(folder_ / "day.txt", Header("45123.4000000000", "G4XYZ") + "\r\n=5130.00N\r\n" + record);
+    const Outcome outcome = Run({"-s", "dl1\xC3\xA9", "day.txt"});  // dl1é
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string extract = ReadFile(folder_ / "Select.txt");
+    ASSERT_GE(extract.size(), record.size());
+    EXPECT_EQ(extract.substr(extract.size() - record.size()), record);
+    EXPECT_EQ(extract.find("G4XYZ"), std::string::npos);
+}
+
 TEST_F(CliTest, WritesTheExtractBesideTheLog) {
     std::filesystem::create_directory(folder_ / "logs");
     WriteFile(folder_ / "logs" / "day.txt", kLog);

@@ -71,7 +71,7 @@ TEST_F(CliFaultTest, MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt
     std::string shown = "4";
     for (int i = 1; i < 200; ++i) shown += "^@";
     EXPECT_EQ(outcome.err, Report(5, "Invalid procedure call or argument",
-                                  shown + " \xE2\x80\xA6 (209715200 characters)", "", "log.txt:1"));
+                                  shown + "\xE2\x80\xA6 (209715200 characters)", "", "log.txt:1"));
     EXPECT_FALSE(fs::exists(folder_ / "Select.txt"));
     std::printf("peak memory for a failing 200 MiB line: %ld MiB\n", outcome.peakKiB / kMiB);
     if (kSanitized) GTEST_SKIP() << kSanitizedNote;
@@ -159,7 +159,7 @@ TEST_F(CliFaultTest, ReportShowsALongSkippedLineByItsStartAndLength) {
     const std::size_t length = kLineSize - header.size() - 2;
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.err, Report(5, "Invalid procedure call or argument", "45127 no route here",
-                                  shown + " \xE2\x80\xA6 (" + std::to_string(length) +
+                                  shown + "\xE2\x80\xA6 (" + std::to_string(length) +
                                       " characters)",
                                   "log.txt:3"));
 }

@@ -241,7 +241,7 @@ std::string Shown(const std::string& line) {
         shown += byte < 0x20 || byte == 0x7F ? std::string{'^', static_cast<char>(byte ^ 0x40)}
                                               : std::string(1, c);
     }
-    if (line.size() > 200) shown += " \xE2\x80\xA6 (" + std::to_string(line.size()) + " characters)";
+    if (line.size() > 200) shown += "\xE2\x80\xA6 (" + std::to_string(line.size()) + " characters)";
     return shown;
 }
 

@@ -76,7 +76,7 @@ void ExpectLinesOfARecord(const std::vector<std::string>& report, const std::str
     EXPECT_EQ(report[2].substr(0, 9), "Line 1 = ");
     EXPECT_EQ(report[3].substr(0, 9), "Line 2 = ");
     EXPECT_FALSE(header.empty());
-    if (shortened) information = information.substr(0, information.find(" \xE2\x80\xA6 ("));
+    if (shortened) information = information.substr(0, information.find("\xE2\x80\xA6 ("));
     const std::size_t at = log.find(header + "\r\n" + information);
     ASSERT_NE(at, std::string::npos) << "no record of the log in the report";
     std::size_t lineNumber = 2;  // the information line's

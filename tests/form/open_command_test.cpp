@@ -81,7 +81,7 @@ TEST_F(OpenTest, RunWritesTheExtractBesideTheLogAndTellsHowItEnded) {
     EXPECT_EQ(caption(), " UIVIEW.TXT");
     EXPECT_EQ((*face)[Control::Label1].text, "2 copied");
     EXPECT_EQ((*face)[Control::Label1].toolTip,
-              "2 records copied to " + Utf8OfPath((logs / "PICKED.txt").make_preferred()));
+              "Copied 2 records to " + Utf8OfPath((logs / "PICKED.txt").make_preferred()));
     expectPutBack();
 
     // The next dialog opens with no file preselected.

@@ -1,4 +1,5 @@
-// Upper-casing the search box's text, as the form keeps it.
+// Upper-casing a search: the window keeps its search box so, and the companion does the same
+// to -s and -x, so that one search finds the same stations in both.
 #pragma once
 
 #include <string>
