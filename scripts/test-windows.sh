@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 . scripts/packages.sh
-ensure_packages g++ cmake make libcli11-dev libgtest-dev mingw-w64 wine wine64 fonts-wine xvfb \
+ensure_packages g++ cmake make libcli11-dev libgtest-dev mingw-w64 wine wine64 fonts-wine xvfb locales \
     xauth xdotool
 
 build="$root/build-windows"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace logpellmark::win32 {
 
@@ -40,6 +41,11 @@ bool StartNotepad(const std::filesystem::path& file);
 // Starts Explorer (the Windows folder's explorer.exe, by its full path) on the folder of `file`,
 // with the file selected.
 bool ShowInExplorer(const std::filesystem::path& file);
+// `name` in the system folder (C:\Windows\System32) and in the Windows folder (C:\Windows), by
+// full path; empty when the system names no such folder. Windows' own programs are started by
+// these paths, never by a bare name, which Windows would look for in the current folder first.
+std::wstring SystemProgram(std::wstring_view name);
+std::wstring WindowsProgram(std::wstring_view name);
 // Starts `program` (a full path) with `commandLine` (its name first) in a normal window that
 // takes the focus, without waiting for it; no when it could not be started.
 bool StartDetached(const std::wstring& program, std::wstring commandLine);

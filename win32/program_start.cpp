@@ -12,7 +12,7 @@ namespace {
 // `name` in the folder the system names through `ask` (GetSystemDirectoryW or
 // GetWindowsDirectoryW); empty when it names none.
 template <typename Ask>
-std::wstring InSystemFolder(Ask ask, std::wstring_view name)
+std::wstring InFolder(Ask ask, std::wstring_view name)
 {
     std::wstring folder(MAX_PATH, L'\0');
     UINT length = ask(folder.data(), static_cast<UINT>(folder.size()));
@@ -25,6 +25,20 @@ std::wstring InSystemFolder(Ask ask, std::wstring_view name)
     folder.resize(length);
     return folder + L"\\" + std::wstring(name);
 }
+
+}  // namespace
+
+std::wstring SystemProgram(std::wstring_view name)
+{
+    return InFolder(GetSystemDirectoryW, name);
+}
+
+std::wstring WindowsProgram(std::wstring_view name)
+{
+    return InFolder(GetWindowsDirectoryW, name);
+}
+
+namespace {
 
 // The path quoted, so that a folder with spaces reaches the program whole.
 std::wstring Quoted(const std::filesystem::path& file)
@@ -55,13 +69,13 @@ bool StartDetached(const std::wstring& program, std::wstring commandLine)
 
 bool StartNotepad(const std::filesystem::path& file)
 {
-    return StartDetached(InSystemFolder(GetSystemDirectoryW, L"notepad.exe"),
+    return StartDetached(SystemProgram(L"notepad.exe"),
                          L"notepad.exe " + Quoted(file));
 }
 
 bool ShowInExplorer(const std::filesystem::path& file)
 {
-    return StartDetached(InSystemFolder(GetWindowsDirectoryW, L"explorer.exe"),
+    return StartDetached(WindowsProgram(L"explorer.exe"),
                          L"explorer.exe /select," + Quoted(file));
 }
 

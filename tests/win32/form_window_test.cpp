@@ -419,6 +419,28 @@ TEST_F(FormWindowTest, HelpStartsTheViewerOnHelpTextElseSaysWhereItIs)
     EXPECT_NE(person.boxes[0].text.find(L"\r\n"), std::wstring::npos) << "lines broken as a box draws them";
 }
 
+TEST(ProgramStart, WindowsOwnProgramsAreFoundInTheSystemsFoldersNotTheCurrentOne)
+{
+    // A notepad.exe planted in the current folder (the open dialog leaves it at the log's
+    // folder) must not be the one started.
+    TempFolder planted;
+    WriteFile(planted / "notepad.exe", "MZ");
+    WriteFile(planted / "explorer.exe", "MZ");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(planted.path());
+    const std::filesystem::path notepad = SystemProgram(L"notepad.exe");
+    const std::filesystem::path explorer = WindowsProgram(L"explorer.exe");
+    std::filesystem::current_path(before);
+
+    wchar_t system[MAX_PATH], windows[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    EXPECT_EQ(notepad, std::filesystem::path(system) / "notepad.exe");
+    EXPECT_EQ(explorer, std::filesystem::path(windows) / "explorer.exe");
+    EXPECT_TRUE(std::filesystem::exists(notepad));
+    EXPECT_TRUE(std::filesystem::exists(explorer));
+}
+
 TEST_F(FormWindowTest, F1OpensHelpAndAboutNamesTheVersion)
 {
     // F1 as the keyboard sends it, to the search box that has the focus.
@@ -473,6 +495,32 @@ TEST_F(OpenTest, RunWritesTheExtractBesideTheLogAndPutsTheWindowBack)
     EXPECT_NE(tip.find(L"Select.txt"), std::wstring::npos) << tip;
     ASSERT_EQ(person.preselected.size(), 1u);
     EXPECT_TRUE(person.preselected[0].empty());
+}
+
+TEST_F(OpenTest, NamesCrossTheWindowsEdgeWholeInTheCodePageInUse)
+{
+    // The runs under another code page say which they expect, so that a run that did not get
+    // it cannot pass for one that did.
+    if (const char* expected = std::getenv("LOGPELLMARK_EXPECT_ACP"))
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+
+    // An extract named in Cyrillic is written under that name.
+    const std::wstring cyrillic = L"\u041F\u0440\u0438";
+    SetWindowTextW(handle(Control::TxtSavCsign), cyrillic.c_str());
+    type(Control::TxtCallsign, L"dl1*");
+    click(Control::CmdOpen);
+    ASSERT_TRUE(person.boxes.empty()) << person.boxes[0].text;
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / (cyrillic + L".txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Select.txt"));
+
+    // A failure names a folder with letters outside ASCII as it is spelled.
+    const std::filesystem::path jurgen = folder.path() / L"J\u00FCrgen";
+    std::filesystem::create_directory(jurgen);
+    person.answer = jurgen / "gone.txt";
+    click(Control::CmdOpen);
+    ASSERT_FALSE(person.boxes.empty());
+    EXPECT_NE(person.boxes[0].text.find(L"\\J\u00FCrgen\\gone.txt"), std::wstring::npos)
+        << person.boxes[0].text;
 }
 
 // The files a drop from Explorer hands over, as its HDROP holds them.

@@ -33,6 +33,28 @@ wiring() {
 # At one and a half times the usual resolution too: every place and font follows it.
 wiring window-wiring-144dpi 144
 wiring window-wiring 96
+# Text crossing the Windows edge under the Cyrillic ANSI code page 1251 as well (the runs above
+# have 1252): wine takes its code page from the Unix locale, built here into the build folder so
+# that nothing of the machine's changes.
+localeFolder="$build/locale"
+if [ ! -d "$localeFolder/ru_RU.UTF-8" ]; then
+    mkdir -p "$localeFolder"
+    localedef -i ru_RU -f UTF-8 "$localeFolder/ru_RU.UTF-8"
+fi
+wineserver -k >/dev/null 2>&1 || true
+codePageLog="$build/window-code-page-1251.log"
+if LOCPATH=$localeFolder LC_ALL=ru_RU.UTF-8 LOGPELLMARK_EXPECT_ACP=1251 timeout 300 \
+    wine "$build/bin/win32_window_test.exe" --gtest_filter='*CodePage*' --gtest_brief=1 \
+    >"$codePageLog" 2>&1; then
+    printf 'ok    %-22s a Cyrillic extract name and a failure in J%s\n' window-code-page-1251 \
+        "$(printf '\xc3\xbc')rgen"
+else
+    printf 'FAIL  %-22s (see %s)\n' window-code-page-1251 "$codePageLog"
+    grep -aE 'Failure|Which is|Expected|Actual' "$codePageLog" | head -n 20 | sed 's/^/      /'
+    status=1
+fi
+wineserver -k >/dev/null 2>&1 || true
+wineserver -p
 # Typed and clicked through X, a pass now and then fails for a reason not yet pinned down (once
 # in about six here: the first error box was not found): a failed pass is run once more, its
 # first report shown indented, so that it is not counted.
