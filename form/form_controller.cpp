@@ -192,9 +192,14 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
 
         request.input.log = logPath;
         // The extract goes beside the log, whatever the process's working folder is.
-        request.output.place = ExtractNamedInFolder{
-            [this] { return face_.text(Control::TxtSavCsign); },
-            logPath.parent_path()};
+        ExtractNamedInFolder place;
+        place.name = [this] { return face_.text(Control::TxtSavCsign); };
+        place.folder = logPath.parent_path();
+        // Asked at the first copy, when the name is read: an edit made during the run counts.
+        place.replaceOther = [this](const std::filesystem::path& file) {
+            return face_.askYesNo(kProgramTitle, ReplaceQuestion(file));
+        };
+        request.output.place = std::move(place);
         // The switch's state as its last click left it: asked at every matching record, where
         // asking the control itself would cost a window message each time.
         request.selection.startDaySwitch = [this] { return switchOn_; };
@@ -261,8 +266,7 @@ void FormController::stopAnimation() {
 
 void FormController::showOutcome(const ExtractResult& result) {
     // The tool tip names the extract by its full path.
-    showStatus(ShortRunSummary(result),
-               RunSummary(result, Utf8OfPath(result.extractPath.lexically_normal().make_preferred())));
+    showStatus(ShortRunSummary(result), RunSummary(result, ShownPath(result.extractPath)));
     if (result.recordsCopied > 0) {
         lastExtract_ = result.extractPath;
         face_.setMenuEnabled(MenuItem::MnuShowExtract, true);

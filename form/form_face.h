@@ -87,6 +87,10 @@ public:
     virtual void showMessage(const std::string& title, const std::string& text,
                              const std::string& helpFile = {}, long helpContext = 0) = 0;
 
+    // A modal box asking a question, with the buttons Yes and No, No the default; yes when the
+    // person chose Yes.
+    virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
+
     // The busy clip. An inactive clip is drawn disabled and does not play.
     virtual void setClipActive(bool active) = 0;
     // With automatic play on, a clip starts playing once it is loaded.

@@ -2,18 +2,9 @@
 #include <filesystem>
 
 #include "form_controller.h"
-#include "log_text.h"
+#include "report_texts.h"
 
 namespace logpellmark {
-
-namespace {
-
-// A path as the window shows it: whole, with the system's own separators.
-std::string ShownPath(const std::filesystem::path& path) {
-    return Utf8OfPath(path.lexically_normal().make_preferred());
-}
-
-}  // namespace
 
 void FormController::MenuItem_Click(MenuItem item) {
     switch (item) {

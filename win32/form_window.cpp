@@ -606,6 +606,11 @@ void FormWindow::showMessage(const std::string& title, const std::string& text,
     calls_.showMessage(window_, WideOfUtf8(title), WithCrLf(WideOfUtf8(text)));
 }
 
+bool FormWindow::askYesNo(const std::string& title, const std::string& text)
+{
+    return calls_.askYesNo(window_, WideOfUtf8(title), WithCrLf(WideOfUtf8(text)));
+}
+
 void FormWindow::setClipActive(bool active)
 {
     clip_.setActive(active);

@@ -18,6 +18,8 @@ struct PlatformCalls {
     // A modal box with the OK button only.
     std::function<void(HWND owner, const std::wstring& title, const std::wstring& text)>
         showMessage;
+    // A modal box with the buttons Yes and No, No the default; yes when Yes was chosen.
+    std::function<bool(HWND owner, const std::wstring& title, const std::wstring& text)> askYesNo;
     // Starts the text viewer on `file` without waiting; no when it could not be started.
     std::function<bool(const std::filesystem::path& file)> startViewer;
     // Opens the folder of `file` in the file manager with the file selected, without waiting;
@@ -35,6 +37,8 @@ PlatformCalls SystemCalls();
 std::filesystem::path AskForLog(HWND owner, const std::filesystem::path& preselected);
 // MessageBoxW with the OK button only.
 void ShowOkBox(HWND owner, const std::wstring& title, const std::wstring& text);
+// MessageBoxW with Yes and No, No the default.
+bool AskYesNoBox(HWND owner, const std::wstring& title, const std::wstring& text);
 // Starts the system folder's notepad.exe (by its full path) on `file` in a normal window that
 // takes the focus.
 bool StartNotepad(const std::filesystem::path& file);

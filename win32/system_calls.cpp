@@ -18,7 +18,7 @@ std::filesystem::path ProgramFolder()
 
 PlatformCalls SystemCalls()
 {
-    return {AskForLog, ShowOkBox, StartNotepad, ShowInExplorer, ProgramFolder()};
+    return {AskForLog, ShowOkBox, AskYesNoBox, StartNotepad, ShowInExplorer, ProgramFolder()};
 }
 
 }  // namespace logpellmark::win32

@@ -160,6 +160,11 @@ void FrmTarn1::Face::showMessage(const std::string& title, const std::string& te
     window_.pieces_.messageBoxes->showOk(&window_, Text(title), Text(text), Text(helpFile), helpContext);
 }
 
+bool FrmTarn1::Face::askYesNo(const std::string& title, const std::string& text)
+{
+    return window_.pieces_.messageBoxes->askYesNo(&window_, Text(title), Text(text));
+}
+
 void FrmTarn1::Face::setClipActive(bool active)
 {
     window_.AnmAVI1->setActive(active);

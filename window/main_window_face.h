@@ -28,6 +28,7 @@ public:
     void forgetChosenLog() override;
     void showMessage(const std::string& title, const std::string& text,
                      const std::string& helpFile, long helpContext) override;
+    bool askYesNo(const std::string& title, const std::string& text) override;
     void setClipActive(bool active) override;
     void setClipAutoPlay(bool on) override;
     void openClip(const std::filesystem::path& clip) override;

@@ -1,4 +1,4 @@
-// The platform's modal message box for the error report.
+// The platform's modal message boxes: the error report's, and a question.
 #include "message_boxes.h"
 
 #include <QMessageBox>
@@ -14,4 +14,13 @@ void DialogMessageBoxes::showOk(QWidget* parent, const QString& title, const QSt
         box.setInformativeText(QStringLiteral("Help: %1, topic %2").arg(helpFile).arg(helpContext));
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool DialogMessageBoxes::askYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -14,6 +14,8 @@ public:
     // for our own errors.
     virtual void showOk(QWidget* parent, const QString& title, const QString& text,
                         const QString& helpFile = {}, long helpContext = 0) = 0;
+    // Asks a question with the buttons Yes and No, No the default; yes when Yes was chosen.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 // The platform's own modal message box.
@@ -21,4 +23,5 @@ class DialogMessageBoxes final : public MessageBoxes {
 public:
     void showOk(QWidget* parent, const QString& title, const QString& text,
                 const QString& helpFile = {}, long helpContext = 0) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
 };

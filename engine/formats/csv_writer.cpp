@@ -94,6 +94,11 @@ public:
 
     void Finish(ExtractWriter&) override {}
 
+    // A file of ours begins with the header row; a table with other columns is another's.
+    bool BeganFile(std::string_view head) const override {
+        return head.starts_with(kHeaderRow) && head.substr(kHeaderRow.size()).starts_with("\r\n");
+    }
+
 private:
     void AddText(std::string_view logBytes) {
         row_ += ',';

@@ -15,17 +15,19 @@ namespace logpellmark {
 namespace {
 
 constexpr std::size_t kBatchBytes = 64 * 1024;
+// How every GPX file of ours begins; the creator tells it from another program's.
+constexpr std::string_view kGpxHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<gpx version=\"1.1\" creator=\"Log Pellmark\" "
+    "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+    "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\r\n";
 
 class GpxWriter final : public StationTracksWriter {
 public:
     using StationTracksWriter::StationTracksWriter;
 
     void Finish(ExtractWriter& out) override {
-        std::string text =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-            "<gpx version=\"1.1\" creator=\"Log Pellmark\" "
-            "xmlns=\"http://www.topografix.com/GPX/1/1\" "
-            "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\r\n";
+        std::string text(kGpxHead);
         for (const PositionStore::Station& station : store_.Stations()) {
             if (station.count == 0) continue;
             text += "  <trk>\r\n    <name>";
@@ -48,6 +50,8 @@ public:
         text += "</gpx>\r\n";
         out.Write(text);
     }
+
+    bool BeganFile(std::string_view head) const override { return head.starts_with(kGpxHead); }
 
 private:
     // Whether a point at `time` begins a new segment: more than the gap after the last timed

@@ -60,18 +60,21 @@ void AppendColour(std::string& text, std::size_t stationIndex) {
     }
 }
 
+// How every KML file of ours begins, up to the folder of stations that names it.
+constexpr std::string_view kKmlHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+    "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\r\n"
+    "  <Document>\r\n"
+    "    <Folder>\r\n"
+    "      <name>Stations</name>\r\n";
+
 class KmlWriter final : public StationTracksWriter {
 public:
     using StationTracksWriter::StationTracksWriter;
 
     void Finish(ExtractWriter& out) override {
-        std::string text =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-            "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
-            "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\r\n"
-            "  <Document>\r\n"
-            "    <Folder>\r\n"
-            "      <name>Stations</name>\r\n";
+        std::string text(kKmlHead);
         std::size_t placed = 0;
         for (const PositionStore::Station& station : store_.Stations()) {
             if (station.count == 0) continue;
@@ -80,6 +83,8 @@ public:
         text += "    </Folder>\r\n  </Document>\r\n</kml>\r\n";
         out.Write(text);
     }
+
+    bool BeganFile(std::string_view head) const override { return head.starts_with(kKmlHead); }
 
 private:
     // A gx:Track pairs every coordinate with a when, and a when must be a time: positions whose

@@ -8,6 +8,9 @@
 
 namespace logpellmark {
 
+// How much of a file's beginning BeganFile is shown.
+inline constexpr std::size_t kOutputHeadBytes = 256;
+
 // One record the run chose, as it lies in the log (line ends left out).
 struct ChosenRecord {
     std::string_view header;
@@ -28,6 +31,9 @@ public:
     virtual bool NeedsPositions() const = 0;
     virtual void Add(const ChosenRecord& record, ExtractWriter& out) = 0;
     virtual void Finish(ExtractWriter& out) = 0;
+    // Whether a file beginning with `head` (its first kOutputHeadBytes bytes, or all of a
+    // shorter file) was written in this format; no where the format cannot be told.
+    virtual bool BeganFile(std::string_view) const { return false; }
 };
 
 }  // namespace logpellmark

@@ -7,6 +7,7 @@
 #include "failure.h"
 #include "file_names.h"
 #include "log_text.h"
+#include "start_marker.h"
 
 namespace logpellmark {
 
@@ -19,9 +20,25 @@ bool IsOneOfTheLogs(const ExtractInput& input, const std::filesystem::path& path
                        [&](const std::filesystem::path& log) { return SameFile(path, log); });
 }
 
+// Yes when a file is at `path` that the format (`writer`'s, or the extract's when null) did
+// not write. A file that cannot be read counts as another's.
+bool IsOtherFile(const std::filesystem::path& path, const RecordWriter* writer) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
+        return false;
+    }
+    std::string head(kOutputHeadBytes, '\0');
+    std::FILE* file = OpenFile(path, "rb");
+    if (file == nullptr) return true;
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return writer != nullptr ? !writer->BeganFile(head) : !BeginsWithStartMarker(head);
+}
+
 }  // namespace
 
-ExtractWriter OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
+std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
                           const std::filesystem::path& logPath,
                           std::filesystem::path& extractPath) {
     if (const auto* onStream = std::get_if<ExtractOnStream>(&output.place)) {
@@ -47,11 +64,16 @@ ExtractWriter OpenExtract(const ExtractInput& input, const ExtractOutput& output
         if (!IsBareFileName(name)) {
             throw Failure(ErrorNumber::BadFileName, "\"" + name + "\" is not a bare file name");
         }
-        extractPath = named.folder / PathOfUtf8(name + ".txt");
+        extractPath = named.folder / PathOfUtf8(name + named.extension);
     }
     if (IsOneOfTheLogs(input, extractPath)) {
         throw Failure(ErrorNumber::PathFileAccessError,
                       Utf8OfPath(extractPath) + " is the log being read; choose another name");
+    }
+    if (const auto* named = std::get_if<ExtractNamedInFolder>(&output.place);
+        named != nullptr && named->replaceOther && IsOtherFile(extractPath, output.recordWriter)
+        && !named->replaceOther(extractPath)) {
+        return std::nullopt;
     }
     return ExtractWriter::Create(extractPath);
 }

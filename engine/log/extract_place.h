@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "extract_run.h"
 #include "extract_writer.h"
@@ -10,10 +11,12 @@
 namespace logpellmark {
 
 // Opens the extract where `output` places it, for a run reading `log` (the open log, named
-// `logPath`) of `input`; `extractPath` is set to its path ("-" for a stream). Throws Failure,
-// before anything is opened for writing, for a name that is not a bare file name (52) and for
-// an extract that would be one of the logs (75); and when the file cannot be created.
-ExtractWriter OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
+// `logPath`) of `input`; `extractPath` is set to its path ("-" for a stream). None, with
+// nothing opened, when a file the format did not write is there and the place's
+// `replaceOther` answers no. Throws Failure, before anything is opened for writing, for a name
+// that is not a bare file name (52) and for an extract that would be one of the logs (75); and
+// when the file cannot be created.
+std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
                           const std::filesystem::path& logPath,
                           std::filesystem::path& extractPath);
 

@@ -46,7 +46,9 @@ public:
         return result;
     }
 
-    bool Stopped() const noexcept { return stopped_; }
+    // Whether no further log is to be read: a stop was asked for, or the file at the extract's
+    // place was not to be replaced.
+    bool Ended() const noexcept { return stopped_ || copier_.Ended(); }
 
 private:
     // What the framer asks at a yield point; none when the caller asked for no yields.
@@ -71,7 +73,7 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     copier_.BeginLog(log, logPath);
     try {
         FramedRecord record;
-        while (framer.Next(record)) copier_.Take(record);
+        while (!copier_.Ended() && framer.Next(record)) copier_.Take(record);
     } catch (const std::bad_alloc&) {
         framer.LeaveLinesAtFailure(true);
         throw Failure(ErrorNumber::OutOfMemory);
@@ -108,7 +110,7 @@ ExtractResult RunExtract(const ExtractRequest& request) {
     try {
         const ExtractInput& input = request.input;
         const std::size_t logs = 1 + input.furtherLogs.size();
-        for (std::size_t i = 0; i < logs && !run.Stopped(); ++i) {
+        for (std::size_t i = 0; i < logs && !run.Ended(); ++i) {
             const std::filesystem::path& logPath = i == 0 ? input.log : input.furtherLogs[i - 1];
             if (CurrentLines* lines = request.hooks.currentLines) {
                 // A log that cannot be opened has no lines of its own to show.

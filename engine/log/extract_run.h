@@ -49,11 +49,16 @@ struct ExtractSelection {
 };
 
 // The extract named in a folder, as the window names it: its bare name is asked for once,
-// when the first record is copied, and written as name + ".txt" in `folder` (the current
+// when the first record is copied, and written as name + `extension` in `folder` (the current
 // folder when empty).
 struct ExtractNamedInFolder {
     std::function<std::string()> name;
     std::filesystem::path folder;
+    std::string extension = ".txt";
+    // Asked, before anything is written, when a file is already there that the run's format
+    // did not write (neither an earlier extract nor a file of the same format): yes replaces
+    // it, no leaves it as it is and ends the run. Unset: the file is replaced.
+    std::function<bool(const std::filesystem::path&)> replaceOther = {};
 };
 
 // The extract written to an open stream (for instance standard output); the run flushes it but
@@ -97,8 +102,12 @@ struct ExtractRequest {
 
 struct ExtractResult {
     std::uint64_t recordsCopied = 0;
-    // Where the extract was written; empty when nothing was copied (no file was made).
+    // Where the extract was written; empty when nothing was copied (no file was made), or the
+    // file left as it was when its replacement was declined.
     std::filesystem::path extractPath;
+    // Yes when the run ended at its first copy because the file at the extract's place was
+    // not to be replaced (ExtractNamedInFolder::replaceOther); nothing was written.
+    bool replaceDeclined = false;
     // Yes when the run ended at a yield because a stop was asked for.
     bool stopped = false;
     // Whether the reports of the records copied were decoded: for a writer that needs

@@ -2,20 +2,15 @@
 // handed to the format's writer, decoded where the writer or the caller needs it.
 #include "record_copier.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "extract_place.h"
 #include "header_route.h"
+#include "start_marker.h"
 
 namespace logpellmark {
-
-namespace {
-
-constexpr std::size_t kStampLength = 16;
-constexpr std::string_view kStartWord = "\xFE" "start";
-
-}  // namespace
 
 RecordCopier::RecordCopier(const ExtractRequest& request)
     : request_(request),
@@ -32,18 +27,20 @@ void RecordCopier::BeginLog(std::FILE* log, const std::filesystem::path& logPath
 }
 
 void RecordCopier::Take(const FramedRecord& record) {
+    if (result_.replaceDeclined) return;
     if (selection_.Wants(record.header, record.station)) Copy(record);
 }
 
 void RecordCopier::Copy(const FramedRecord& record) {
     if (!extract_) {
-        extract_ = std::make_unique<ExtractWriter>(
-            OpenExtract(request_.input, request_.output, log_, logPath_, result_.extractPath));
-        if (writer_ == nullptr) {
-            std::string marker(record.header.substr(0, kStampLength));
-            marker += kStartWord;
-            extract_->WriteLine(marker);
+        std::optional<ExtractWriter> opened =
+            OpenExtract(request_.input, request_.output, log_, logPath_, result_.extractPath);
+        if (!opened) {
+            result_.replaceDeclined = true;
+            return;
         }
+        extract_ = std::make_unique<ExtractWriter>(std::move(*opened));
+        if (writer_ == nullptr) extract_->WriteLine(StartMarkerOf(record.header));
     }
     const auto& recordChosen = request_.hooks.recordChosen;
     if (writer_ == nullptr && !recordChosen) {

@@ -22,8 +22,11 @@ public:
     void BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept;
 
     // Copies the record when the selection wants it. Throws Failure as OpenExtract does at the
-    // first copy, and when a write fails.
+    // first copy, and when a write fails. Once the replacement of a file was declined there,
+    // takes nothing more.
     void Take(const FramedRecord& record);
+    // Whether the run is to end here: the file at the extract's place was not to be replaced.
+    bool Ended() const noexcept { return result_.replaceDeclined; }
 
     // Finishes the format and closes the extract, when one was made; throws Failure when that
     // fails.

@@ -24,6 +24,9 @@ ReportedLine Reported(std::string_view label, std::string_view line, std::uint64
 }  // namespace
 
 std::string RunSummary(const ExtractResult& result, std::string_view extractName) {
+    if (result.replaceDeclined) {
+        return std::string(extractName) + " was left as it was; nothing was written.";
+    }
     if (result.recordsCopied == 0) return "No record matched; no file was written.";
     std::string text = "Copied " + Counted(result.recordsCopied, "record", "records") + " to " +
                        std::string(extractName);
@@ -39,6 +42,7 @@ std::string RunSummary(const ExtractResult& result, std::string_view extractName
 }
 
 std::string ShortRunSummary(const ExtractResult& result) {
+    if (result.replaceDeclined) return Utf8OfPath(result.extractPath.filename()) + " not replaced";
     if (result.recordsCopied == 0) return "No match";
     return std::to_string(result.recordsCopied) + " copied";
 }

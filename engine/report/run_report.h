@@ -16,10 +16,12 @@ namespace logpellmark {
 // The summary of a run that ended well, naming the extract as `extractName`: "Copied 12
 // records to NAME", with " (P positions; U reports without a position that could be read)"
 // when the reports were decoded (the second part only when there are such reports); "No record
-// matched; no file was written." when nothing was copied.
+// matched; no file was written." when nothing was copied; "NAME was left as it was; nothing was
+// written." when the file at the extract's place was not to be replaced.
 std::string RunSummary(const ExtractResult& result, std::string_view extractName);
 
-// The same in a word or two, for a small label: "12 copied", or "No match".
+// The same in a word or two, for a small label: "12 copied", "No match", or "Dec08.txt not
+// replaced".
 std::string ShortRunSummary(const ExtractResult& result);
 
 // The first text of a failure's report: "Error # ", the number (a blank before it when it is

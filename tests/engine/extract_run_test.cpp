@@ -11,6 +11,7 @@
 #include "extract_run.h"
 #include "failure.h"
 #include "file_names.h"
+#include "record_formats.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -91,6 +92,84 @@ TEST_F(ExtractRunTest, CopiesWantedRecordsUnchangedAfterAStartMarker) {
 
 // A writer of another format gets the chosen records in log order, decoded, and is finished
 // once after the last of several logs; the records of each log stay within it.
+// A 1 MB log of another day lay beside the log as Dec08.txt and was replaced by a 6 KB extract
+// without a word: a file the format did not write is replaced only when the caller says yes.
+TEST_F(ExtractRunTest, AFileTheFormatDidNotWriteIsReplacedOnlyWhenTheCallerSaysYes) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    const std::string log = Lines({h, "!5130.00N/00700.00E-"});
+    WriteFile(logPath(), log);
+    // A file of each format as the run writes it.
+    const auto written = [&](OutputFormat format) {
+        const auto writer = MakeRecordWriter(format, {});
+        ExtractRequest request = Request("W1AW");
+        request.output.place = folder_ / "written";
+        request.output.recordWriter = writer.get();
+        Run(request);
+        return ReadFile(folder_ / "written");
+    };
+    const std::string otherGpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"Other\">";
+    const struct {
+        const char* name;
+        OutputFormat format;
+        std::string before;
+        bool asked;
+    } cases[] = {
+        {"an earlier extract", OutputFormat::UiView, written(OutputFormat::UiView), false},
+        {"another day's log", OutputFormat::UiView, log, true},
+        {"an empty file", OutputFormat::UiView, "", true},
+        {"the marker one byte late", OutputFormat::UiView, " 45123.5000000000\xFEstart\r\n", true},
+        {"a stamp with a line end", OutputFormat::UiView, "45123.50\r\n000000\xFEstart\r\n", true},
+        {"an earlier GPX", OutputFormat::Gpx, written(OutputFormat::Gpx), false},
+        {"another program's GPX", OutputFormat::Gpx, otherGpx, true},
+        {"an extract where a GPX goes", OutputFormat::Gpx, written(OutputFormat::UiView), true},
+        {"an earlier KML", OutputFormat::Kml, written(OutputFormat::Kml), false},
+        {"a GPX where a KML goes", OutputFormat::Kml, written(OutputFormat::Gpx), true},
+        {"an earlier CSV", OutputFormat::Csv, written(OutputFormat::Csv), false},
+        {"a table of other columns", OutputFormat::Csv, "time,station\r\n1,2\r\n", true},
+        {"a TNC2 file, which cannot be told", OutputFormat::Tnc2, written(OutputFormat::Tnc2),
+         true},
+    };
+    for (const auto& row : cases) {
+        for (const bool answer : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (answer ? ", yes" : ", no"));
+            const std::string name = std::string("Dec08") + std::string(ExtensionOf(row.format));
+            WriteFile(folder_ / name, row.before);
+            const auto writer = MakeRecordWriter(row.format, {});
+            ExtractRequest request = Request("W1AW");
+            request.input.furtherLogs = {logPath()};
+            request.output.recordWriter = writer.get();
+            std::vector<std::filesystem::path> asked;
+            auto place = std::get<ExtractNamedInFolder>(request.output.place);
+            place.name = [] { return std::string("Dec08"); };
+            place.extension = ExtensionOf(row.format);
+            place.replaceOther = [&](const std::filesystem::path& path) {
+                asked.push_back(path);
+                EXPECT_EQ(ReadFile(folder_ / name), row.before) << "asked before any change";
+                return answer;
+            };
+            request.output.place = place;
+            const ExtractResult result = Run(request);
+
+            ASSERT_EQ(asked.size(), row.asked ? 1u : 0u);
+            if (row.asked) {
+                EXPECT_EQ(asked[0], folder_ / name);
+            }
+            const bool kept = row.asked && !answer;
+            EXPECT_EQ(result.replaceDeclined, kept);
+            EXPECT_EQ(result.extractPath, folder_ / name);
+            if (kept) {
+                EXPECT_EQ(ReadFile(folder_ / name), row.before);
+                EXPECT_EQ(result.recordsCopied, 0u);
+                EXPECT_EQ(lines_.log, logPath()) << "the further log is not read";
+            } else {
+                EXPECT_EQ(result.recordsCopied, 2u);
+                EXPECT_NE(ReadFile(folder_ / name), row.before);
+            }
+        }
+    }
+}
+
 TEST_F(ExtractRunTest, HandsChosenRecordsToAWriterAcrossSeveralLogs) {
     struct Writer : RecordWriter {
         bool NeedsPositions() const override { return true; }

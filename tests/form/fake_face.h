@@ -53,6 +53,10 @@ public:
     std::string caption = kProgramTitle;
     bool closed = false;
     std::vector<ShownMessage> messages;
+    // The questions asked, what runs while one is up, and the answer given to each.
+    std::vector<ShownMessage> questions;
+    std::function<void()> onQuestion;
+    bool answersYes = false;
 
     // The clip control as the form left it.
     bool clipActive = true, clipAutoPlay = false, clipOpen = false, clipPlaying = false;
@@ -101,6 +105,11 @@ public:
                      long) override
     {
         messages.push_back({title, text});
+    }
+    bool askYesNo(const std::string& title, const std::string& text) override {
+        questions.push_back({title, text});
+        if (onQuestion) onQuestion();
+        return answersYes;
     }
     void setClipActive(bool active) override;
     void setClipAutoPlay(bool on) override { clipAutoPlay = on; }

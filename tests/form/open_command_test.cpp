@@ -102,6 +102,53 @@ TEST_F(OpenTest, NothingMatchedIsSaidAndAnOldExtractIsLeftAlone) {
     EXPECT_EQ(ReadFile(logs / "Select.txt"), "an older extract");
 }
 
+// Open replaced a 1 MB log of another day lying beside the log under the extract's name.
+TEST_F(OpenTest, AFileThatIsNoEarlierExtractIsReplacedOnlyAfterYes) {
+    writeLog("day.txt", kW1awNewYear + kPosition);
+    const std::string otherLog = kK1abc + kPosition;
+    face->type("W1AW");
+    (*face)[Control::TxtSavCsign].text = "Dec08";
+    const std::string shown = Utf8OfPath((logs / "Dec08.txt").make_preferred());
+    const std::string question = "Dec08.txt already exists in "
+                                 + Utf8OfPath(std::filesystem::path(logs.path()).make_preferred())
+                                 + " and is not an earlier extract. Replace it?";
+    const struct {
+        const char* name;
+        std::string before;
+        bool answersYes;
+        bool asked;
+        std::string after, status, detail;
+    } cases[] = {
+        {"No keeps it", otherLog, false, true, otherLog, "Dec08.txt not replaced",
+         shown + " was left as it was; nothing was written."},
+        {"Yes replaces it", otherLog, true, true, kMarker + kW1awNewYear + kPosition, "1 copied",
+         "1 record copied to " + shown},
+        {"an earlier extract, without a question", kMarker + otherLog, false, false,
+         kMarker + kW1awNewYear + kPosition, "1 copied", "1 record copied to " + shown},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteFile(logs / "Dec08.txt", row.before);
+        face->questions.clear();
+        face->answersYes = row.answersYes;
+        std::string whileAsked;
+        face->onQuestion = [&] { whileAsked = ReadFile(logs / "Dec08.txt"); };
+        form->CmdOpen_Click();
+        ASSERT_EQ(face->questions.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(face->questions[0].title, "Log Pellmark");
+            EXPECT_EQ(face->questions[0].text, question);
+            EXPECT_EQ(whileAsked, row.before) << "asked before any byte changed";
+        }
+        EXPECT_TRUE(face->messages.empty());
+        EXPECT_EQ(ReadFile(logs / "Dec08.txt"), row.after);
+        EXPECT_EQ((*face)[Control::Label1].text, row.status);
+        EXPECT_EQ((*face)[Control::Label1].toolTip, row.detail);
+        EXPECT_EQ(face->menuEnabled[MenuItem::MnuShowExtract], row.after != row.before);
+        expectPutBack();
+    }
+}
+
 TEST_F(OpenTest, StartDaySkipsOlderRecordsWhileTheSwitchIsOn) {
     writeLog("day.txt", kW1awEve + kMicE + kW1awNewYear + kPosition);
     chooseDate("01", "01", "2000");
@@ -313,6 +360,8 @@ TEST_F(DuringRunTest, NameEditedBeforeTheFirstCopyAndSwitchClickedMidRunCount) {
                              + kW1awEve + kMicE + kW1awEve + kMicE);
     chooseDate("01", "01", "2000");
     face->type("W1AW*");
+    WriteFile(logs / "LATE.txt", "another's");
+    face->answersYes = true;
     int yields = 0;
     bool shownRunning = false;
     face->onPendingEvents = [&] {
@@ -320,12 +369,14 @@ TEST_F(DuringRunTest, NameEditedBeforeTheFirstCopyAndSwitchClickedMidRunCount) {
         shownRunning = face->caption == "Zavezir - Processing edit.txt"
                        && !(*face)[Control::CmdOpen].visible && (*face)[Control::AnmAVI1].visible
                        && face->clipPlaying;
-        if (yields == 1) (*face)[Control::TxtSavCsign].text = "LATE";
+        if (yields == 1) (*face)[Control::TxtSavCsign].text = "LATE";  // not an extract there
         if (yields == 4) face->clickSwitch();  // after the third record: start day off
     };
     form->CmdOpen_Click();
     EXPECT_TRUE(shownRunning) << "caption, button and clip show the run while it goes on";
     EXPECT_TRUE(face->messages.empty());
+    ASSERT_EQ(face->questions.size(), 1u) << "asked of the name the box held at the first copy";
+    EXPECT_EQ(face->questions[0].text.rfind("LATE.txt already exists in ", 0), 0u);
     EXPECT_EQ(ReadFile(logs / "LATE.txt"), kMarker + kW1awNewYear + kPosition + kW1awNewYear
                                                + kPosition + kW1awEve + kMicE + kW1awEve + kMicE);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real logpellmark.exe under wine, typed and clicked with xdotool: an
 # extract through the real file dialog, compared byte for byte with the Linux companion's, the
-# impossible start day (31 February) with its two message boxes, and F1 and About.
+# impossible start day (31 February) with its two message boxes, Select Start ticked with the day
+# empty, the question before a file that is no earlier extract is replaced, and F1 and About.
 # Usage: end_to_end.sh BIN_FOLDER WORK_FOLDER LINUX_CLI. Needs DISPLAY (a private X server)
 # and WINEPREFIX set, with wine's windows unmanaged. Prints "ok NAME" or "FAIL NAME: why" for
 # each run and exits 1 when any failed.
@@ -129,6 +130,72 @@ impossible_date() {
     echo "ok    impossible-date        boxes \"Error\" and \"Log Pellmark\", no extract"
 }
 
+# --- Select Start ticked, the day box empty: a word, and no dialog --------------------------------
+ticked_empty_date() {
+    focus_on "$window" || { fail ticked-empty-date "the window does not take the focus"; return; }
+    # The switch is still ticked with 31 February: the day box is emptied.
+    click_at "$window" 245 26
+    xdotool key End shift+Home BackSpace
+    click_at "$window" 32 109  # Open
+    local box
+    box=$(wait_window 'Log Pellmark' 30)
+    [ -n "$box" ] || { fail ticked-empty-date "no box titled \"Log Pellmark\""; return; }
+    [ -z "$(xdotool search --name '^Open$' 2>/dev/null)" ] ||
+        { fail ticked-empty-date "the file dialog opened"; return; }
+    focus_on "$box" || { fail ticked-empty-date "the box does not take the focus"; return; }
+    xdotool key Return
+    sleep 0.5
+    focus_on "$window" || { fail ticked-empty-date "the window does not take the focus back"; return; }
+    click_at "$window" 370 62  # Select Start cleared for the runs that follow
+    echo "ok    ticked-empty-date      a box asked for the start day; no dialog, no run"
+}
+
+# open_log FOLDER: presses Open and chooses FOLDER/day.txt in the real dialog.
+open_log() {
+    focus_on "$window" || return 1
+    click_at "$window" 32 109
+    local dialog
+    dialog=$(wait_window Open 30)
+    [ -n "$dialog" ] && focus_on "$dialog" || return 1
+    xdotool type --delay 20 "$(winepath -w "$1/day.txt" 2>/dev/null | tr -d '\r')"
+    xdotool key Return
+}
+
+# --- A file that is no earlier extract: No keeps it, Yes replaces it; an extract needs no question
+replace_question() {
+    local run="$work/run" box
+    printf 'another day\r\n' >"$run/Other.txt"
+    (cd "$work/linux" && "$linuxCli" -q -s 'DL1*' -n Other day.txt)
+    focus_on "$window" || { fail replace-question "the window does not take the focus"; return; }
+    click_at "$window" 200 81  # the name box
+    xdotool key End shift+Home BackSpace
+    xdotool type --delay 30 Other
+    for answer in n y; do
+        open_log "$run" || { fail replace-question "no file dialog"; return; }
+        box=$(wait_window 'Log Pellmark' 60)
+        [ -n "$box" ] || { fail replace-question "no question before replacing Other.txt"; return; }
+        focus_on "$box" || { fail replace-question "the question does not take the focus"; return; }
+        [ "$(cat "$run/Other.txt")" = $'another day\r' ] ||
+            { fail replace-question "Other.txt changed before the answer"; return; }
+        xdotool key "$answer"
+        [ -n "$(wait_window ' day.txt' 60)" ] ||
+            { fail replace-question "the caption never became \" day.txt\""; return; }
+        sleep 0.5
+    done
+    cmp -s "$run/Other.txt" "$work/linux/Other.txt" ||
+        { fail replace-question "Yes did not replace Other.txt with the extract"; return; }
+    # After No the file was kept: asked twice, and only Yes replaced it (checked above), so an
+    # earlier extract, made to differ, is replaced next without a question.
+    printf '45000.0000000000\xFEstart\r\nold\r\n' >"$run/Other.txt"
+    open_log "$run" || { fail replace-question "no file dialog"; return; }
+    for _ in $(seq 1 40); do cmp -s "$run/Other.txt" "$work/linux/Other.txt" && break; sleep 0.25; done
+    [ -z "$(xdotool search --name '^Log Pellmark$' 2>/dev/null)" ] ||
+        { fail replace-question "a question before replacing an earlier extract"; return; }
+    cmp -s "$run/Other.txt" "$work/linux/Other.txt" ||
+        { fail replace-question "the earlier extract was not replaced"; return; }
+    echo "ok    replace-question       No kept Other.txt, Yes replaced it; an earlier extract replaced unasked"
+}
+
 # --- F1 and About ----------------------------------------------------------------------------
 help_and_about() {
     focus_on "$window" || { fail help-about "the window does not take the focus"; return; }
@@ -155,6 +222,8 @@ help_and_about() {
 
 run_extract
 impossible_date
+ticked_empty_date
+replace_question
 help_and_about
 
 # Exit ends the program.

@@ -39,6 +39,9 @@ struct Person {
     std::filesystem::path answer;
     std::vector<std::filesystem::path> preselected;
     std::vector<Box> boxes;
+    // The questions asked, and the answer given to each.
+    std::vector<Box> questions;
+    bool answersYes = false;
     std::vector<std::filesystem::path> viewed, shownInFolder;
     bool viewerStarts = true;
     // Run while the dialog is up, as a person could act then.
@@ -119,6 +122,10 @@ protected:
         };
         calls.showMessage = [this](HWND, const std::wstring& title, const std::wstring& text) {
             person.boxes.push_back({title, text});
+        };
+        calls.askYesNo = [this](HWND, const std::wstring& title, const std::wstring& text) {
+            person.questions.push_back({title, text});
+            return person.answersYes;
         };
         calls.startViewer = [this](const std::filesystem::path& file) {
             person.viewed.push_back(file);

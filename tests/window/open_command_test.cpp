@@ -113,6 +113,34 @@ TEST_F(OpenTest, TickedSwitchWithNoDayChosenRunsNothing)
     EXPECT_FALSE(QFile::exists(folder.filePath("Select.txt")));
 }
 
+TEST_F(OpenTest, AFileThatIsNoEarlierExtractIsReplacedOnlyAfterYes)
+{
+    chooser->answer = writeFile("day.txt", kW1awNewYear + kPosition);
+    const std::string extract = "36526.5123456789\xFEstart\r\n" + kW1awNewYear + kPosition;
+    search("W1AW");
+    control<QLineEdit>("TxtSavCsign")->setText("Dec08");
+    const QString dec08 = folder.filePath("Dec08.txt");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeFile("Dec08.txt", "another day's log");
+        boxes->asked.clear();
+        boxes->answersYes = yes;
+        clickOpen();
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text,
+                  "Dec08.txt already exists in " + QDir::toNativeSeparators(folder.path())
+                      + " and is not an earlier extract. Replace it?");
+        EXPECT_EQ(readFile(dec08), yes ? extract : "another day's log");
+        EXPECT_EQ(control<QLabel>("Label1")->text(), yes ? "1 copied" : "Dec08.txt not replaced");
+        expectPutBack();
+    }
+    // Now an earlier extract: replaced without a question.
+    boxes->asked.clear();
+    clickOpen();
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(readFile(dec08), extract);
+}
+
 TEST_F(OpenTest, NoDateFailsWithBothBoxesAndLeavesTheProcessingCaption)
 {
     chooser->answer = writeFile("feb.txt", kW1awNewYear + kPosition);

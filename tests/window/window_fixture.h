@@ -44,6 +44,14 @@ public:
     {
         shown.push_back({title, text});
     }
+    // The questions asked, and the answer given to each.
+    std::vector<ShownBox> asked;
+    bool answersYes = false;
+    bool askYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        asked.push_back({title, text});
+        return answersYes;
+    }
 };
 
 class RecordedViewer final : public ViewerLaunch {
