@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -89,6 +90,7 @@ void FormController::Form_Load() {
     }
     setOpenEnabled(false);
     face_.setMenuEnabled(MenuItem::MnuShowExtract, false);
+    chooseFormat(OutputFormat::UiView);
     switchOn_ = face_.isChecked(Control::ChkDefault);
 }
 
@@ -195,11 +197,16 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         ExtractNamedInFolder place;
         place.name = [this] { return face_.text(Control::TxtSavCsign); };
         place.folder = logPath.parent_path();
+        place.extension = ExtensionOf(format_);
         // Asked at the first copy, when the name is read: an edit made during the run counts.
         place.replaceOther = [this](const std::filesystem::path& file) {
             return face_.askYesNo(kProgramTitle, ReplaceQuestion(file));
         };
         request.output.place = std::move(place);
+        // UI-View stamps its records with the computer's local time.
+        const std::unique_ptr<RecordWriter> writer =
+            MakeRecordWriter(format_, FormatSettings{TimeZone::Local()});
+        request.output.recordWriter = writer.get();
         // The switch's state as its last click left it: asked at every matching record, where
         // asking the control itself would cost a window message each time.
         request.selection.startDaySwitch = [this] { return switchOn_; };

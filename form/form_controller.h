@@ -12,6 +12,7 @@
 #include "extract_run.h"
 #include "failure.h"
 #include "form_face.h"
+#include "record_formats.h"
 
 namespace logpellmark {
 
@@ -57,6 +58,9 @@ public:
     // ends its event loop.
     void Form_Unload();
 
+    // The format the next Open writes.
+    OutputFormat format() const { return format_; }
+
     // Yes while the Open command runs.
     bool running() const { return running_; }
     // The lines read last by any run.
@@ -81,6 +85,8 @@ private:
     std::optional<long> startDay() const;
     void startAnimation();
     void stopAnimation();
+    // Makes `format` the one the next Open writes, and marks its menu item.
+    void chooseFormat(OutputFormat format);
     void showOutcome(const ExtractResult& result);
     void reportFailure(const Failure& failure);
 
@@ -90,6 +96,7 @@ private:
     CurrentLines currentLines_;
     // Whether the start-day switch is ticked, kept up to date by its clicks.
     bool switchOn_ = false;
+    OutputFormat format_ = OutputFormat::UiView;
     bool openEnabled_ = false;
     // The extract the last run that copied anything wrote; empty before one has.
     std::filesystem::path lastExtract_;

@@ -76,6 +76,8 @@ struct MenuItemDesign {
     const char* shortcut;
     // Whether a line separates it from the item above.
     bool separatorBefore;
+    // Whether it is one of the menu's choice: the one chosen carries a mark.
+    bool choice;
 };
 
 struct MenuDesign {
@@ -85,13 +87,18 @@ struct MenuDesign {
     std::size_t itemCount;
 };
 
+// The formats the next Open writes, one chosen, then the last extract.
 inline constexpr MenuItemDesign kExtractMenuItems[] = {
+    {MenuItem::MnuUiView, "MnuUiView", "&UI-View log (.txt)", "", false, true},
+    {MenuItem::MnuGpx, "MnuGpx", "&GPX track (.gpx)", "", false, true},
+    {MenuItem::MnuKml, "MnuKml", "&KML for Google Earth (.kml)", "", false, true},
+    {MenuItem::MnuCsv, "MnuCsv", "&CSV table (.csv)", "", false, true},
     {MenuItem::MnuShowExtract, "MnuShowExtract", "&Show the last extract in its folder", "",
-     false},
+     true, false},
 };
 inline constexpr MenuItemDesign kHelpMenuItems[] = {
-    {MenuItem::MnuHelp, "MnuHelp", "Log Pellmark &Help", "F1", false},
-    {MenuItem::MnuAbout, "MnuAbout", "&About Log Pellmark", "", true},
+    {MenuItem::MnuHelp, "MnuHelp", "Log Pellmark &Help", "F1", false, false},
+    {MenuItem::MnuAbout, "MnuAbout", "&About Log Pellmark", "", true, false},
 };
 
 // The menu bar, left to right.

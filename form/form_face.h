@@ -31,6 +31,10 @@ enum class Control {
 
 // The items of the window's menus, by their names in the form.
 enum class MenuItem {
+    MnuUiView,
+    MnuGpx,
+    MnuKml,
+    MnuCsv,
     MnuShowExtract,
     MnuHelp,
     MnuAbout,
@@ -62,6 +66,8 @@ public:
     virtual void setWidth(Control control, int twips) = 0;
 
     virtual void setMenuEnabled(MenuItem item, bool enabled) = 0;
+    // Marks an item of a menu's choice as the one chosen, or clears its mark.
+    virtual void setMenuChecked(MenuItem item, bool checked) = 0;
     // Whether files dropped on the window are taken; the pointer says so while they are
     // dragged over it.
     virtual void setDropAccepted(bool accepted) = 0;

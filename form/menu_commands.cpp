@@ -1,5 +1,7 @@
-// The menus' commands: showing the last extract in its folder, Help and About.
+// The menus' commands: the format of the next extract, showing the last extract in its folder,
+// Help and About.
 #include <filesystem>
+#include <utility>
 
 #include "form_controller.h"
 #include "report_texts.h"
@@ -8,10 +10,23 @@ namespace logpellmark {
 
 void FormController::MenuItem_Click(MenuItem item) {
     switch (item) {
+    case MenuItem::MnuUiView: chooseFormat(OutputFormat::UiView); break;
+    case MenuItem::MnuGpx: chooseFormat(OutputFormat::Gpx); break;
+    case MenuItem::MnuKml: chooseFormat(OutputFormat::Kml); break;
+    case MenuItem::MnuCsv: chooseFormat(OutputFormat::Csv); break;
     case MenuItem::MnuShowExtract: MnuShowExtract_Click(); break;
     case MenuItem::MnuHelp: MnuHelp_Click(); break;
     case MenuItem::MnuAbout: MnuAbout_Click(); break;
     }
+}
+
+void FormController::chooseFormat(OutputFormat format) {
+    format_ = format;
+    const std::pair<MenuItem, OutputFormat> items[] = {{MenuItem::MnuUiView, OutputFormat::UiView},
+                                                       {MenuItem::MnuGpx, OutputFormat::Gpx},
+                                                       {MenuItem::MnuKml, OutputFormat::Kml},
+                                                       {MenuItem::MnuCsv, OutputFormat::Csv}};
+    for (const auto& [item, itsFormat] : items) face_.setMenuChecked(item, itsFormat == format);
 }
 
 void FormController::MnuShowExtract_Click() {

@@ -129,6 +129,14 @@ HMENU MakeMenuBar()
                 caption += std::string("\t") + item.shortcut;
             AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuItemId(item.item)),
                         WideOfUtf8(caption).c_str());
+            if (item.choice) {
+                // One of the menu's choice: its mark is a round one.
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_FTYPE;
+                info.fType = MFT_STRING | MFT_RADIOCHECK;
+                SetMenuItemInfoW(menu, static_cast<UINT>(MenuItemId(item.item)), FALSE, &info);
+            }
         }
         AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), WideOfUtf8(design.caption).c_str());
     }
@@ -541,6 +549,12 @@ void FormWindow::setMenuEnabled(MenuItem item, bool enabled)
 {
     EnableMenuItem(GetMenu(window_), static_cast<UINT>(MenuItemId(item)),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void FormWindow::setMenuChecked(MenuItem item, bool checked)
+{
+    CheckMenuItem(GetMenu(window_), static_cast<UINT>(MenuItemId(item)),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void FormWindow::setDropAccepted(bool accepted)

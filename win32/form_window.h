@@ -47,6 +47,7 @@ public:
     int textWidthTwips(Control control, const std::string& text) const override;
     void setWidth(Control control, int twips) override;
     void setMenuEnabled(MenuItem item, bool enabled) override;
+    void setMenuChecked(MenuItem item, bool checked) override;
     void setDropAccepted(bool accepted) override;
     void setCaption(const std::string& caption) override;
     void repaint() override;

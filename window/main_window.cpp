@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -165,6 +166,8 @@ void FrmTarn1::createMenu()
     for (const logpellmark::MenuDesign& design : logpellmark::kMenuBar) {
         QMenu* menu = menuBar()->addMenu(QLatin1String(design.caption));
         menu->setObjectName(QLatin1String(design.name));
+        // The menu's choice, drawn as one: the chosen item with a round mark.
+        auto* choice = new QActionGroup(menu);
         for (std::size_t i = 0; i < design.itemCount; ++i) {
             const logpellmark::MenuItemDesign& item = design.items[i];
             if (item.separatorBefore)
@@ -172,6 +175,10 @@ void FrmTarn1::createMenu()
             QAction* action = menu->addAction(QLatin1String(item.caption));
             action->setObjectName(QLatin1String(item.name));
             action->setShortcut(QKeySequence(QLatin1String(item.shortcut)));
+            if (item.choice) {
+                action->setCheckable(true);
+                choice->addAction(action);
+            }
             connect(action, &QAction::triggered, this,
                     [this, chosen = item.item] { form_->MenuItem_Click(chosen); });
             menuItems_[item.item] = action;

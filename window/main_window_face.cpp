@@ -119,6 +119,11 @@ void FrmTarn1::Face::setMenuEnabled(logpellmark::MenuItem item, bool enabled)
     window_.actionOf(item)->setEnabled(enabled);
 }
 
+void FrmTarn1::Face::setMenuChecked(logpellmark::MenuItem item, bool checked)
+{
+    window_.actionOf(item)->setChecked(checked);
+}
+
 void FrmTarn1::Face::setDropAccepted(bool accepted)
 {
     window_.setAcceptDrops(accepted);

@@ -19,6 +19,7 @@ public:
     int textWidthTwips(logpellmark::Control control, const std::string& text) const override;
     void setWidth(logpellmark::Control control, int twips) override;
     void setMenuEnabled(logpellmark::MenuItem item, bool enabled) override;
+    void setMenuChecked(logpellmark::MenuItem item, bool checked) override;
     void setDropAccepted(bool accepted) override;
     void setCaption(const std::string& caption) override;
     void repaint() override;

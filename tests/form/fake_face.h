@@ -62,7 +62,7 @@ public:
     bool clipActive = true, clipAutoPlay = false, clipOpen = false, clipPlaying = false;
 
     std::map<Control, ControlState> controls;
-    std::map<MenuItem, bool> menuEnabled;
+    std::map<MenuItem, bool> menuEnabled, menuChecked;
     bool dropAccepted = false;
     bool folderShows = true;
     std::vector<std::filesystem::path> shownInFolder;
@@ -90,6 +90,7 @@ public:
     }
     void setWidth(Control control, int twips) override { controls[control].widthTwips = twips; }
     void setMenuEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }
+    void setMenuChecked(MenuItem item, bool checked) override { menuChecked[item] = checked; }
     void setDropAccepted(bool accepted) override { dropAccepted = accepted; }
     bool showInFolder(const std::filesystem::path& file) override {
         if (folderShows) shownInFolder.push_back(file);

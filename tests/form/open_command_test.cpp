@@ -3,6 +3,10 @@
 // the run goes on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "fake_face.h"
 #include "log_text.h"
 #include "report_texts.h"
@@ -12,6 +16,31 @@
 namespace logpellmark::testing {
 
 const std::string& kMarker = kNewYearMarker;
+
+#ifndef _WIN32
+// Sets the process's TZ for the life of the object.
+class ZoneOfProcess {
+public:
+    explicit ZoneOfProcess(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneOfProcess() {
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    ZoneOfProcess(const ZoneOfProcess&) = delete;
+    ZoneOfProcess& operator=(const ZoneOfProcess&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+#endif
 
 class OpenTest : public ::testing::Test {
 protected:
@@ -146,6 +175,48 @@ TEST_F(OpenTest, AFileThatIsNoEarlierExtractIsReplacedOnlyAfterYes) {
         EXPECT_EQ((*face)[Control::Label1].toolTip, row.detail);
         EXPECT_EQ(face->menuEnabled[MenuItem::MnuShowExtract], row.after != row.before);
         expectPutBack();
+    }
+}
+
+// The Extract menu's formats: one chosen, UI-View's at first; the chosen one names the file and
+// writes it as the engine's writer of that format does with the computer's own clock.
+TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
+    EXPECT_EQ(form->format(), OutputFormat::UiView);
+#ifdef _WIN32
+    const TimeZone local = TimeZone::Local();
+#else
+    // A computer whose clock runs 5 hours ahead of UTC, so that UTC could not pass for it.
+    const ZoneOfProcess zone("XST-5");
+    const TimeZone local = TimeZone::FixedOffset(5 * 3600);
+#endif
+    const auto log = writeLog("day.txt", kW1awNewYear + kPosition + kK1abc + kPosition);
+    face->type("W1AW");
+    const struct {
+        MenuItem item;
+        OutputFormat format;
+        const char* file;
+    } cases[] = {{MenuItem::MnuGpx, OutputFormat::Gpx, "Select.gpx"},
+                 {MenuItem::MnuKml, OutputFormat::Kml, "Select.kml"},
+                 {MenuItem::MnuCsv, OutputFormat::Csv, "Select.csv"},
+                 {MenuItem::MnuUiView, OutputFormat::UiView, "Select.txt"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        form->MenuItem_Click(row.item);
+        for (const auto& other : cases) {
+            EXPECT_EQ(face->menuChecked[other.item], other.item == row.item);
+        }
+        form->CmdOpen_Click();
+        EXPECT_TRUE(face->questions.empty());
+
+        const auto writer = MakeRecordWriter(row.format, FormatSettings{local});
+        ExtractRequest request;
+        request.input.log = log;
+        request.selection.patterns = SplitSearchString("W1AW");
+        request.output.place = logs / "expected";
+        request.output.recordWriter = writer.get();
+        RunExtract(request);
+        EXPECT_EQ(ReadFile(logs / row.file), ReadFile(logs / "expected"));
+        EXPECT_NE(ReadFile(logs / row.file), "");
     }
 }
 

@@ -2,7 +2,8 @@
 # End-to-end runs of the real logpellmark.exe under wine, typed and clicked with xdotool: an
 # extract through the real file dialog, compared byte for byte with the Linux companion's, the
 # impossible start day (31 February) with its two message boxes, Select Start ticked with the day
-# empty, the question before a file that is no earlier extract is replaced, and F1 and About.
+# empty, the question before a file that is no earlier extract is replaced, a GPX made from the
+# Extract menu compared with the Windows companion's, and F1 and About.
 # Usage: end_to_end.sh BIN_FOLDER WORK_FOLDER LINUX_CLI. Needs DISPLAY (a private X server)
 # and WINEPREFIX set, with wine's windows unmanaged. Prints "ok NAME" or "FAIL NAME: why" for
 # each run and exits 1 when any failed.
@@ -196,6 +197,29 @@ replace_question() {
     echo "ok    replace-question       No kept Other.txt, Yes replaced it; an earlier extract replaced unasked"
 }
 
+# --- The Extract menu's GPX: the same file as the Windows companion's -f gpx --time-zone local ----
+gpx_from_menu() {
+    local run="$work/run"
+    focus_on "$window" || { fail gpx-menu "the window does not take the focus"; return; }
+    # Alt+E opens the Extract menu, G its GPX item.
+    xdotool key alt+e
+    sleep 0.5
+    xdotool key g
+    sleep 0.5
+    open_log "$run" || { fail gpx-menu "no file dialog"; return; }
+    for _ in $(seq 1 120); do [ -s "$run/Other.gpx" ] && break; sleep 0.25; done
+    sleep 1
+    [ -n "$(wait_window ' day.txt' 30)" ] || { fail gpx-menu "the run did not end"; return; }
+    (cd "$run" && wine "$bin/logpellmark-cli.exe" -q -s 'DL1*' -f gpx --time-zone local \
+        -o companion.gpx day.txt) >/dev/null 2>&1
+    [ -s "$run/companion.gpx" ] || { fail gpx-menu "the companion wrote no GPX"; return; }
+    cmp -s "$run/Other.gpx" "$run/companion.gpx" ||
+        { fail gpx-menu "Other.gpx differs from logpellmark-cli.exe -f gpx --time-zone local"; return; }
+    # Back to the UI-View extract.
+    focus_on "$window" && { xdotool key alt+e; sleep 0.5; xdotool key u; }
+    echo "ok    gpx-menu               Other.gpx identical to the Windows companion's ($(stat -c %s "$run/Other.gpx") bytes)"
+}
+
 # --- F1 and About ----------------------------------------------------------------------------
 help_and_about() {
     focus_on "$window" || { fail help-about "the window does not take the focus"; return; }
@@ -224,6 +248,7 @@ run_extract
 impossible_date
 ticked_empty_date
 replace_question
+gpx_from_menu
 help_and_about
 
 # Exit ends the program.

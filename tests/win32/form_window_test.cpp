@@ -221,12 +221,28 @@ TEST_F(FormWindowTest, OpensInItsStartingState)
         menus.push_back(shown);
     }
     const std::vector<std::wstring> expected = {
-        L"&Extract: &Show the last extract in its folder",
+        L"&Extract: &UI-View log (.txt) &GPX track (.gpx) &KML for Google Earth (.kml) "
+        L"&CSV table (.csv) - &Show the last extract in its folder",
         L"&Help: Log Pellmark &Help\tF1 - &About Log Pellmark",
     };
     EXPECT_EQ(menus, expected);
     EXPECT_TRUE(GetMenuState(bar, static_cast<UINT>(MenuItemId(MenuItem::MnuShowExtract)),
                              MF_BYCOMMAND) & MF_GRAYED) << "no extract yet";
+    // The formats are one choice, marked round, UI-View's chosen.
+    for (const MenuItem format : {MenuItem::MnuUiView, MenuItem::MnuGpx, MenuItem::MnuKml,
+                                  MenuItem::MnuCsv}) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        ASSERT_TRUE(GetMenuItemInfoW(bar, static_cast<UINT>(MenuItemId(format)), FALSE, &info));
+        EXPECT_TRUE(info.fType & MFT_RADIOCHECK);
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, format == MenuItem::MnuUiView);
+    }
+    SendMessageW(form->window(), WM_COMMAND, MAKEWPARAM(MenuItemId(MenuItem::MnuGpx), 0), 0);
+    EXPECT_TRUE(GetMenuState(bar, static_cast<UINT>(MenuItemId(MenuItem::MnuGpx)), MF_BYCOMMAND)
+                & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(bar, static_cast<UINT>(MenuItemId(MenuItem::MnuUiView)), MF_BYCOMMAND)
+                 & MF_CHECKED);
 }
 
 // Places and sizes in twips, and bold fonts in hundredths of a point (0: the form's own,

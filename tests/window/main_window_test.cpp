@@ -98,19 +98,24 @@ TEST_F(WindowTest, ControlsStandWhereTheDesignPutsThem)
     EXPECT_EQ(control<QCheckBox>("ChkDefault")->parentWidget(), control<QWidget>("Frame1"));
     EXPECT_EQ(control<QLineEdit>("TxtSavCsign")->maxLength(), 8);
 
-    // The menus, and each one's items with their shortcuts ("-" a separator).
+    // The menus, and each one's items with their shortcuts ("-" a separator, "(*)" the chosen
+    // item of a choice, "( )" another).
     QStringList menus;
     for (QAction* top : window->menuBar()->actions()) {
         QStringList items;
         for (QAction* item : top->menu()->actions()) {
+            const QString mark = !item->isCheckable() ? "" : item->isChecked() ? "(*) " : "( ) ";
             items << (item->isSeparator() ? QString("-")
-                                          : item->objectName() + " " + item->text() + " "
+                                          : mark + item->objectName() + " " + item->text() + " "
                                                 + item->shortcut().toString());
         }
         menus << top->menu()->objectName() + " " + top->text() + ": " + items.join(" | ");
     }
     EXPECT_EQ(menus, QStringList({
-                         "MnuExtract &Extract: MnuShowExtract &Show the last extract in its folder ",
+                         "MnuExtract &Extract: (*) MnuUiView &UI-View log (.txt)  | "
+                         "( ) MnuGpx &GPX track (.gpx)  | ( ) MnuKml &KML for Google Earth (.kml)  | "
+                         "( ) MnuCsv &CSV table (.csv)  | - | "
+                         "MnuShowExtract &Show the last extract in its folder ",
                          "MnuHelpMenu &Help: MnuHelp Log Pellmark &Help F1 | - | MnuAbout &About "
                          "Log Pellmark ",
                      }));

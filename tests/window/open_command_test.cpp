@@ -1,5 +1,6 @@
 // The Open command from the Qt window: the file choice, a run with the extract written beside
 // the log, the error report with its two boxes, and Exit in the middle of a run.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QUrl>
 
 #include "clip_player.h"
+#include "extract_run.h"
+#include "record_formats.h"
 #include "twips.h"
 #include "window_fixture.h"
 #include "window_records.h"
@@ -139,6 +142,34 @@ TEST_F(OpenTest, AFileThatIsNoEarlierExtractIsReplacedOnlyAfterYes)
     clickOpen();
     EXPECT_TRUE(boxes->asked.empty());
     EXPECT_EQ(readFile(dec08), extract);
+}
+
+TEST_F(OpenTest, TheExtractMenuChoosesTheFormatOfTheNextExtract)
+{
+    const QString log = writeFile("day.txt", kW1awNewYear + kPosition);
+    chooser->answer = log;
+    search("W1AW");
+    auto* gpx = window->findChild<QAction*>(QStringLiteral("MnuGpx"));
+    auto* uiView = window->findChild<QAction*>(QStringLiteral("MnuUiView"));
+    ASSERT_TRUE(gpx != nullptr && uiView != nullptr);
+    EXPECT_TRUE(uiView->isChecked());
+    EXPECT_FALSE(gpx->isChecked());
+    gpx->trigger();
+    EXPECT_TRUE(gpx->isChecked());
+    EXPECT_FALSE(uiView->isChecked());
+    clickOpen();
+
+    // As the engine's GPX writer writes it with the computer's own clock.
+    const auto writer = logpellmark::MakeRecordWriter(
+        logpellmark::OutputFormat::Gpx, logpellmark::FormatSettings{logpellmark::TimeZone::Local()});
+    logpellmark::ExtractRequest request;
+    request.input.log = log.toStdString();
+    request.selection.patterns = logpellmark::SplitSearchString("W1AW");
+    request.output.place = std::filesystem::path(folder.filePath("expected.gpx").toStdString());
+    request.output.recordWriter = writer.get();
+    logpellmark::RunExtract(request);
+    EXPECT_EQ(readFile(folder.filePath("Select.gpx")), readFile(folder.filePath("expected.gpx")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("Select.txt")));
 }
 
 TEST_F(OpenTest, NoDateFailsWithBothBoxesAndLeavesTheProcessingCaption)
