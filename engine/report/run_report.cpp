@@ -44,7 +44,9 @@ std::string RunSummary(const ExtractResult& result, std::string_view extractName
 std::string ShortRunSummary(const ExtractResult& result) {
     if (result.replaceDeclined) return Utf8OfPath(result.extractPath.filename()) + " not replaced";
     if (result.recordsCopied == 0) return "No match";
-    return std::to_string(result.recordsCopied) + " copied";
+    std::string text = std::to_string(result.recordsCopied) + " copied";
+    if (result.decoded) text += " (" + Counted(result.positions, "position", "positions") + ")";
+    return text;
 }
 
 std::string ErrorReportText(const Failure& failure, std::string_view lineBreak) {

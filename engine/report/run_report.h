@@ -20,8 +20,8 @@ namespace logpellmark {
 // written." when the file at the extract's place was not to be replaced.
 std::string RunSummary(const ExtractResult& result, std::string_view extractName);
 
-// The same in a word or two, for a small label: "12 copied", "No match", or "Dec08.txt not
-// replaced".
+// The same in a few words, for a small label: "12 copied" (with " (P positions)" when the
+// reports were decoded), "No match", or "Dec08.txt not replaced".
 std::string ShortRunSummary(const ExtractResult& result);
 
 // The first text of a failure's report: "Error # ", the number (a blank before it when it is

@@ -2,6 +2,7 @@
 // and the companion both show them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "run_report.h"
@@ -28,20 +29,25 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
         {result(0, true, 0, 0), "No record matched; no file was written.", "No match"},
         {result(1, false, 0, 0), "Copied 1 record to x.txt", "1 copied"},
         {result(1284, false, 0, 0), "Copied 1284 records to x.txt", "1284 copied"},
-        {result(2, true, 1, 0), "Copied 2 records to x.txt (1 position)", "2 copied"},
+        {result(2, true, 1, 0), "Copied 2 records to x.txt (1 position)", "2 copied (1 position)"},
         {result(3120, true, 3007, 113),
          "Copied 3120 records to x.txt (3007 positions; 113 reports without a position that "
          "could be read)",
-         "3120 copied"},
+         "3120 copied (3007 positions)"},
         {result(2, true, 0, 1),
          "Copied 2 records to x.txt (0 positions; 1 report without a position that could be "
          "read)",
-         "2 copied"},
+         "2 copied (0 positions)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunSummary(c.result, "x.txt"), c.summary);
         EXPECT_EQ(ShortRunSummary(c.result), c.shortSummary);
     }
+    ExtractResult declined;
+    declined.replaceDeclined = true;
+    declined.extractPath = std::filesystem::path("logs") / "Dec08.gpx";
+    EXPECT_EQ(RunSummary(declined, "x.gpx"), "x.gpx was left as it was; nothing was written.");
+    EXPECT_EQ(ShortRunSummary(declined), "Dec08.gpx not replaced");
 }
 
 TEST(RunReport, ErrorTextShowsTheNumberWithItsSignSpace) {

@@ -151,9 +151,9 @@ TEST_F(OpenTest, AFileThatIsNoEarlierExtractIsReplacedOnlyAfterYes) {
         {"No keeps it", otherLog, false, true, otherLog, "Dec08.txt not replaced",
          shown + " was left as it was; nothing was written."},
         {"Yes replaces it", otherLog, true, true, kMarker + kW1awNewYear + kPosition, "1 copied",
-         "1 record copied to " + shown},
+         "Copied 1 record to " + shown},
         {"an earlier extract, without a question", kMarker + otherLog, false, false,
-         kMarker + kW1awNewYear + kPosition, "1 copied", "1 record copied to " + shown},
+         kMarker + kW1awNewYear + kPosition, "1 copied", "Copied 1 record to " + shown},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -217,6 +217,8 @@ TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
         RunExtract(request);
         EXPECT_EQ(ReadFile(logs / row.file), ReadFile(logs / "expected"));
         EXPECT_NE(ReadFile(logs / row.file), "");
+        EXPECT_EQ((*face)[Control::Label1].text,
+                  row.format == OutputFormat::UiView ? "1 copied" : "1 copied (1 position)");
     }
 }
 
