@@ -16,6 +16,7 @@
 #include "log_arguments.h"
 #include "log_text.h"
 #include "native_text.h"
+#include "pattern_warnings.h"
 #include "station_patterns.h"
 #include "upper_case.h"
 
@@ -112,24 +113,12 @@ std::string LogGivenTwice(const std::vector<std::string>& logs) {
     return {};
 }
 
-// One warning for each pattern that matches only a station spelled with spaces, or only an
-// empty one: not wrong, but seldom meant.
+// One warning for each pattern that can match no station: not wrong, but seldom meant.
 void WarnAboutOddPatterns(const std::string& search) {
-    const PatternList patterns = SplitSearchString(search);
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        const std::string& pattern = patterns[i];
-        const std::string warning =
-            std::string(kProgramName) + ": warning: pattern " + std::to_string(i + 1);
-        if (pattern.empty()) {
-            WriteError(warning + " is empty (two commas in a row, or one at an end); it matches "
-                                 "only an empty station\n");
-        } else if (pattern.front() == ' ' || pattern.back() == ' ') {
-            WriteError(warning + " \"");
-            WriteError(pattern, TextFrom::Log);
-            WriteError(std::string("\" ") + (pattern.front() == ' ' ? "begins" : "ends") +
-                       " with a space; call signs hold none, so it matches only a station "
-                       "spelled so\n");
-        }
+    for (const PatternWarning& warning : PatternWarnings(SplitSearchString(search))) {
+        // The words are ASCII; the pattern is the log's bytes, as the search is.
+        WriteError(std::string(kProgramName) + ": warning: " + warning.text + "\n",
+                   TextFrom::Log);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "upper_case.h"
 #include "report_texts.h"
 #include "run_report.h"
+#include "pattern_warnings.h"
 #include "station_patterns.h"
 
 namespace logpellmark {
@@ -189,6 +190,7 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
 
         ExtractRequest request;
         request.selection.patterns = buildPatternList();
+        patternWarnings_ = PatternWarnings(request.selection.patterns);
         request.selection.startDay = startDay();
         startAnimation();
 
@@ -273,7 +275,10 @@ void FormController::stopAnimation() {
 
 void FormController::showOutcome(const ExtractResult& result) {
     // The tool tip names the extract by its full path.
-    showStatus(ShortRunSummary(result), RunSummary(result, ShownPath(result.extractPath)));
+    std::string status = ShortRunSummary(result);
+    std::string detail = RunSummary(result, ShownPath(result.extractPath));
+    AddPatternWarnings(patternWarnings_, status, detail);
+    showStatus(status, detail);
     if (result.recordsCopied > 0) {
         lastExtract_ = result.extractPath;
         face_.setMenuEnabled(MenuItem::MnuShowExtract, true);

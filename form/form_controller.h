@@ -12,6 +12,7 @@
 #include "extract_run.h"
 #include "failure.h"
 #include "form_face.h"
+#include "pattern_warnings.h"
 #include "record_formats.h"
 
 namespace logpellmark {
@@ -97,6 +98,8 @@ private:
     // Whether the start-day switch is ticked, kept up to date by its clicks.
     bool switchOn_ = false;
     OutputFormat format_ = OutputFormat::UiView;
+    // What is to be said of the patterns of the run going on.
+    std::vector<PatternWarning> patternWarnings_;
     bool openEnabled_ = false;
     // The extract the last run that copied anything wrote; empty before one has.
     std::filesystem::path lastExtract_;

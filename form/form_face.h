@@ -40,8 +40,8 @@ enum class MenuItem {
     MnuAbout,
 };
 
-// All texts crossing this interface are UTF-8. A carriage return in a message's text starts a
-// new line.
+// All texts crossing this interface are UTF-8. A carriage return in a message's or a tool
+// tip's text starts a new line.
 class FormFace {
 public:
     virtual ~FormFace() = default;
@@ -52,7 +52,8 @@ public:
     virtual void setText(Control control, const std::string& text) = 0;
     // Puts a text box's caret after its last character.
     virtual void setCaretToEnd(Control control) = 0;
-    // The longer text a person sees on pointing at the control; empty for none.
+    // The longer text a person sees on pointing at the control; empty for none. A carriage
+    // return starts a new line.
     virtual void setToolTip(Control control, const std::string& text) = 0;
     virtual void setEnabled(Control control, bool enabled) = 0;
     virtual void setVisible(Control control, bool visible) = 0;

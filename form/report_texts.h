@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "pattern_warnings.h"
 
 namespace logpellmark {
 
@@ -24,6 +27,12 @@ std::string LogTitleOfPath(std::string_view path, char separator = kShownPathSep
 // The caption while a run reads the log titled `title`, and after it ended well.
 std::string RunningCaption(std::string_view title);
 std::string FinishedCaption(std::string_view title);
+
+// Names each pattern of `warnings` after the status line's `status` ("54 copied; check
+// pattern 2") and tells what is wrong with it on a line of its own after `detail`, the tool
+// tip's text.
+void AddPatternWarnings(const std::vector<PatternWarning>& warnings, std::string& status,
+                        std::string& detail);
 
 // The question before a file that is not an earlier extract is replaced by one.
 std::string ReplaceQuestion(const std::filesystem::path& file);

@@ -473,7 +473,7 @@ void FormWindow::setToolTip(Control control, const std::string& text)
     SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (text.empty())
         return;
-    std::wstring shown = WideOfUtf8(text);
+    std::wstring shown = WithCrLf(WideOfUtf8(text));
     tool.lpszText = shown.data();
     SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }

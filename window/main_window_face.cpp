@@ -72,7 +72,7 @@ void FrmTarn1::Face::setCaretToEnd(Control control)
 
 void FrmTarn1::Face::setToolTip(Control control, const std::string& text)
 {
-    widgetOf(control)->setToolTip(Text(text));
+    widgetOf(control)->setToolTip(Text(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void FrmTarn1::Face::setEnabled(Control control, bool enabled)

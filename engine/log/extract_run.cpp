@@ -43,6 +43,8 @@ public:
         copier_.Finish();
         ExtractResult result = copier_.Result();
         result.stopped = stopped_;
+        result.recordsRead = recordsRead_;
+        result.utf16Text = utf16Logs_;
         return result;
     }
 
@@ -60,6 +62,8 @@ private:
     // Bytes of the logs read before the current one.
     std::uint64_t bytesBefore_ = 0;
     bool stopped_ = false;
+    std::uint64_t recordsRead_ = 0;
+    bool utf16Logs_ = false;
 };
 
 void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
@@ -82,6 +86,8 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
         throw;
     }
     stopped_ = framer.Stopped();
+    recordsRead_ += framer.RecordsFound();
+    if (framer.RecordsFound() == 0 && framer.BeginsAsUtf16()) utf16Logs_ = true;
     ReportProgress(framer.BytesFramed());
     bytesBefore_ += framer.BytesRead();
 }

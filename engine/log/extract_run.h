@@ -110,6 +110,11 @@ struct ExtractResult {
     bool replaceDeclined = false;
     // Yes when the run ended at a yield because a stop was asked for.
     bool stopped = false;
+    // The records of the logs read (a header line and the line after it), whatever their
+    // reports.
+    std::uint64_t recordsRead = 0;
+    // Yes when a log read held no record and began as UTF-16 text does.
+    bool utf16Text = false;
     // Whether the reports of the records copied were decoded: for a writer that needs
     // positions, or for `recordChosen`. Of those records, the ones with a position, and those
     // that should have had one but could not be read; both 0 when nothing was decoded.

@@ -16,6 +16,24 @@ constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
 // The start of a line left for the caller when the line is not: what a report shows of it.
 constexpr std::size_t kLineStartKept = kShownLineBytes + 8;
 
+// Whether `start`, the first bytes of a file, begins as UTF-16 text does: a byte order mark, or
+// a zero byte at every second place of at least the first few characters.
+bool LooksLikeUtf16(std::string_view start) noexcept {
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
+    constexpr std::size_t kLooked = 64;
+    const std::size_t looked = std::min(start.size(), kLooked) & ~std::size_t{1};
+    if (looked < 8) return false;
+    std::size_t zeroAtEven = 0, zeroAtOdd = 0;
+    for (std::size_t i = 0; i < looked; i += 2) {
+        zeroAtEven += start[i] == '\0';
+        zeroAtOdd += start[i + 1] == '\0';
+    }
+    const std::size_t pairs = looked / 2;
+    // Nearly all zero on one side, hardly any on the other: ASCII characters in 16 bits.
+    return (zeroAtOdd * 8 >= pairs * 7 && zeroAtEven * 8 <= pairs) ||
+           (zeroAtEven * 8 >= pairs * 7 && zeroAtOdd * 8 <= pairs);
+}
+
 }  // namespace
 
 RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield)
@@ -41,6 +59,11 @@ bool RecordFramer::Next(FramedRecord& record) {
             found_.count = 0;
         }
         found_ = reader_.FindMore();
+        if (!startLookedAt_ && reader_.End() > 0) {
+            // The first block: the log's first bytes.
+            startLookedAt_ = true;
+            beginsAsUtf16_ = LooksLikeUtf16({reader_.Data(), reader_.End()});
+        }
         if (found_.count == 0) {
             if (!ReadOn()) return Finish();
             continue;
@@ -85,6 +108,7 @@ bool RecordFramer::WalkLines(FramedRecord& record) {
 
         // The information line, whatever it holds; it is never looked at as a header.
         wantInformation_ = false;
+        ++recordsFound_;
         currentInformation_ = {start, length};
         if (!IsConsideredReport({&first, 1})) continue;
         yieldDue_ = yields_;
@@ -114,6 +138,7 @@ bool RecordFramer::ReadOn() {
             skipping_ = true;
             skippingInformation_ = wantInformation_;
             skippedLength_ = 0;
+            if (wantInformation_) ++recordsFound_;  // a record of a kind not copied
             wantInformation_ = false;
         }
     }

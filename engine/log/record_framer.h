@@ -58,6 +58,12 @@ public:
     // Whether the framer ended at a yield because a stop was asked for.
     bool Stopped() const noexcept { return stopped_; }
 
+    // The records found so far (a header line and the line after it), whatever their reports.
+    std::uint64_t RecordsFound() const noexcept { return recordsFound_; }
+    // Whether the log begins as UTF-16 text does (a byte order mark, or a zero byte beside
+    // nearly every character): UI-View writes 8-bit logs, so such a file holds no record.
+    bool BeginsAsUtf16() const noexcept { return beginsAsUtf16_; }
+
     // Bytes of the log before the next line to be read, and the bytes of the log read so far.
     std::uint64_t BytesFramed() const noexcept { return reader_.BytesBefore(next_); }
     std::uint64_t BytesRead() const noexcept { return reader_.BytesBefore(reader_.End()); }
@@ -114,6 +120,9 @@ private:
     bool handedOver_ = false;
     bool stopped_ = false;
     bool finished_ = false;
+    std::uint64_t recordsFound_ = 0;
+    bool beginsAsUtf16_ = false;
+    bool startLookedAt_ = false;
 
     // The lines read last, handed to the caller when the framer ends or before the reader
     // drops them: a copy per line read would cost more than the rest of the run.

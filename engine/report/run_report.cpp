@@ -21,13 +21,33 @@ ReportedLine Reported(std::string_view label, std::string_view line, std::uint64
     return {label, std::move(shown.visible), std::move(note)};
 }
 
+// A count with its thousands marked: "12,345".
+std::string Grouped(std::uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// Why nothing was copied: no record matched in the records read, or the file held none.
+std::string NoMatchText(const ExtractResult& result, bool atLength) {
+    if (result.recordsRead > 0) {
+        return (atLength ? "No record matched in " : "No match in ") +
+               Grouped(result.recordsRead) + (result.recordsRead == 1 ? " record" : " records");
+    }
+    std::string text = atLength ? "No UI-View record in this file" : "No match: no UI-View record in this file";
+    if (atLength && result.utf16Text) {
+        text += ": it is UTF-16 text (\"Unicode\" in Notepad), and UI-View writes 8-bit logs";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string RunSummary(const ExtractResult& result, std::string_view extractName) {
     if (result.replaceDeclined) {
         return std::string(extractName) + " was left as it was; nothing was written.";
     }
-    if (result.recordsCopied == 0) return "No record matched; no file was written.";
+    if (result.recordsCopied == 0) return NoMatchText(result, true) + "; no file was written.";
     std::string text = "Copied " + Counted(result.recordsCopied, "record", "records") + " to " +
                        std::string(extractName);
     if (result.decoded) {
@@ -43,7 +63,7 @@ std::string RunSummary(const ExtractResult& result, std::string_view extractName
 
 std::string ShortRunSummary(const ExtractResult& result) {
     if (result.replaceDeclined) return Utf8OfPath(result.extractPath.filename()) + " not replaced";
-    if (result.recordsCopied == 0) return "No match";
+    if (result.recordsCopied == 0) return NoMatchText(result, false);
     std::string text = std::to_string(result.recordsCopied) + " copied";
     if (result.decoded) text += " (" + Counted(result.positions, "position", "positions") + ")";
     return text;

@@ -15,13 +15,16 @@ namespace logpellmark {
 
 // The summary of a run that ended well, naming the extract as `extractName`: "Copied 12
 // records to NAME", with " (P positions; U reports without a position that could be read)"
-// when the reports were decoded (the second part only when there are such reports); "No record
-// matched; no file was written." when nothing was copied; "NAME was left as it was; nothing was
-// written." when the file at the extract's place was not to be replaced.
+// when the reports were decoded (the second part only when there are such reports). When
+// nothing was copied: "No record matched in 12,345 records; no file was written.", or "No
+// UI-View record in this file; ..." (saying so of UTF-16 text, which UI-View does not write);
+// "NAME was left as it was; nothing was written." when the file at the extract's place was not
+// to be replaced.
 std::string RunSummary(const ExtractResult& result, std::string_view extractName);
 
 // The same in a few words, for a small label: "12 copied" (with " (P positions)" when the
-// reports were decoded), "No match", or "Dec08.txt not replaced".
+// reports were decoded), "No match in 12,345 records", "No match: no UI-View record in this
+// file", or "Dec08.txt not replaced".
 std::string ShortRunSummary(const ExtractResult& result);
 
 // The first text of a failure's report: "Error # ", the number (a blank before it when it is

@@ -279,8 +279,14 @@ TEST_F(CliTest, NothingMatchedLeavesAnyOldFileAlone) {
     WriteFile(folder_ / "Select.txt", "old");
     const Outcome outcome = Run({"-s", "NOBODY", "log.txt"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "No record matched; no file was written.\n");
+    EXPECT_EQ(outcome.err, "No record matched in 3 records; no file was written.\n");
     EXPECT_EQ(ReadFile(folder_ / "Select.txt"), "old");
+
+    // A file with no UI-View record in it is not a log without those stations.
+    WriteFile(folder_ / "notepad.txt", std::string("\xFF\xFE" "4\0" "5\0" "1\0", 8));
+    EXPECT_EQ(Run({"-s", "NOBODY", "notepad.txt"}).err,
+              "No UI-View record in this file: it is UTF-16 text (\"Unicode\" in Notepad), and "
+              "UI-View writes 8-bit logs; no file was written.\n");
 }
 
 TEST_F(CliTest, ReadsStandardInputAndWritesStandardOutput) {

@@ -170,6 +170,47 @@ TEST_F(ExtractRunTest, AFileTheFormatDidNotWriteIsReplacedOnlyWhenTheCallerSaysY
     }
 }
 
+// "No match" hid a wrong file: the run counts the records it read, whatever their reports, and
+// tells a file that begins as UTF-16 text does.
+TEST_F(ExtractRunTest, CountsTheRecordsReadAndTellsUtf16Text) {
+    const std::string log = Lines({Header("45123.5000000000", "W1AW"), "!x",
+                                   Header("45123.6000000000", "K1ABC"), ">status", "noise"});
+    const auto utf16 = [](std::string_view text, bool bigEndian) {
+        std::string wide;
+        for (const char c : text) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return wide;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint64_t records;
+        bool utf16;
+    } cases[] = {
+        {"a log without the station", log, 2, false},
+        {"an empty file", "", 0, false},
+        {"a picture", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 0, false},
+        {"a Word file", "PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0word/document.xml", 0, false},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16(log, false), 0, true},
+        {"UTF-16 big-endian with its mark", "\xFE\xFF" + utf16(log, true), 0, true},
+        {"UTF-16 without a mark", utf16("UI-View log\r\n" + log, false), 0, true},
+        {"a short line of text", "abc\r\n", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(logPath(), c.bytes);
+        const ExtractResult result = Run(Request("G4XYZ"));
+        EXPECT_EQ(result.recordsCopied, 0u);
+        EXPECT_EQ(result.recordsRead, c.records);
+        EXPECT_EQ(result.utf16Text, c.utf16);
+    }
+    // Over several logs the records add up.
+    WriteFile(logPath(), log);
+    WriteFile(folder_ / "second.txt", log);
+    ExtractRequest request = Request("G4XYZ");
+    request.input.furtherLogs = {folder_ / "second.txt"};
+    EXPECT_EQ(Run(request).recordsRead, 4u);
+}
+
 TEST_F(ExtractRunTest, HandsChosenRecordsToAWriterAcrossSeveralLogs) {
     struct Writer : RecordWriter {
         bool NeedsPositions() const override { return true; }

@@ -25,8 +25,8 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
         const char* summary;
         const char* shortSummary;
     } cases[] = {
-        {result(0, false, 0, 0), "No record matched; no file was written.", "No match"},
-        {result(0, true, 0, 0), "No record matched; no file was written.", "No match"},
+        {result(0, false, 0, 0), "No UI-View record in this file; no file was written.",
+         "No match: no UI-View record in this file"},
         {result(1, false, 0, 0), "Copied 1 record to x.txt", "1 copied"},
         {result(1284, false, 0, 0), "Copied 1284 records to x.txt", "1284 copied"},
         {result(2, true, 1, 0), "Copied 2 records to x.txt (1 position)", "2 copied (1 position)"},
@@ -43,6 +43,36 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
         EXPECT_EQ(RunSummary(c.result, "x.txt"), c.summary);
         EXPECT_EQ(ShortRunSummary(c.result), c.shortSummary);
     }
+    // Nothing copied: of a log's records, or of a file that holds none (a picture, a Word
+    // file, UTF-16 text) where "No match" alone hid the wrong file.
+    const struct {
+        std::uint64_t read;
+        bool utf16;
+        const char* summary;
+        const char* shortSummary;
+    } none[] = {
+        {12345, false, "No record matched in 12,345 records; no file was written.",
+         "No match in 12,345 records"},
+        {1, false, "No record matched in 1 record; no file was written.", "No match in 1 record"},
+        {999, false, "No record matched in 999 records; no file was written.",
+         "No match in 999 records"},
+        {1234567, false, "No record matched in 1,234,567 records; no file was written.",
+         "No match in 1,234,567 records"},
+        {0, false, "No UI-View record in this file; no file was written.",
+         "No match: no UI-View record in this file"},
+        {0, true,
+         "No UI-View record in this file: it is UTF-16 text (\"Unicode\" in Notepad), and UI-View "
+         "writes 8-bit logs; no file was written.",
+         "No match: no UI-View record in this file"},
+    };
+    for (const auto& c : none) {
+        ExtractResult r;
+        r.recordsRead = c.read;
+        r.utf16Text = c.utf16;
+        EXPECT_EQ(RunSummary(r, "x.txt"), c.summary);
+        EXPECT_EQ(ShortRunSummary(r), c.shortSummary);
+    }
+
     ExtractResult declined;
     declined.replaceDeclined = true;
     declined.extractPath = std::filesystem::path("logs") / "Dec08.gpx";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "record_time.h"
+#include "scoped_tz.h"
 #include "time_zone.h"
 #include "zone_file.h"
 
@@ -119,26 +120,7 @@ std::string ZoneFileBytes(const char* name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Sets TZ for the life of the object, as the C library reads it.
-class ScopedTz {
-public:
-    explicit ScopedTz(const char* value) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", value, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using testing::ScopedTz;
 
 // The offsets our reading of a zone file gives agree with the C library's reading of the same
 // file: every three days from 1900 to 2100 (past the file's list, into its footer's rule), and

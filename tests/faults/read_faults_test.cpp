@@ -281,7 +281,7 @@ TEST_F(CliFaultTest, BinaryGarbageIsReadAsBytesWithoutHarm) {
         std::string told;
         std::string extract;  // empty: no file
     } cases[] = {
-        {"garbage alone", garbage, 0, "No record matched; no file was written.\n", ""},
+        {"garbage alone", garbage, 0, "No UI-View record in this file; no file was written.\n", ""},
         {"records among garbage", mixed, 0, "Copied 50 records to log.txt\n", extract},
         // The report shows the start of each line and its length, control bytes made visible.
         {"a garbage line that begins with a digit", mixed + badLine + "\r\n" + garbage, 1,

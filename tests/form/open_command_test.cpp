@@ -3,44 +3,17 @@
 // the run goes on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 
 #include "fake_face.h"
 #include "log_text.h"
 #include "report_texts.h"
+#include "scoped_tz.h"
 #include "test_files.h"
 #include "window_records.h"
 
 namespace logpellmark::testing {
 
 const std::string& kMarker = kNewYearMarker;
-
-#ifndef _WIN32
-// Sets the process's TZ for the life of the object.
-class ZoneOfProcess {
-public:
-    explicit ZoneOfProcess(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneOfProcess() {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    ZoneOfProcess(const ZoneOfProcess&) = delete;
-    ZoneOfProcess& operator=(const ZoneOfProcess&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-#endif
 
 class OpenTest : public ::testing::Test {
 protected:
@@ -126,8 +99,9 @@ TEST_F(OpenTest, NothingMatchedIsSaidAndAnOldExtractIsLeftAlone) {
     face->type("W1AW");
     form->CmdOpen_Click();
     EXPECT_TRUE(face->messages.empty());
-    EXPECT_EQ((*face)[Control::Label1].text, "No match");
-    EXPECT_EQ((*face)[Control::Label1].toolTip, "No record matched; no file was written.");
+    EXPECT_EQ((*face)[Control::Label1].text, "No match in 1 record");
+    EXPECT_EQ((*face)[Control::Label1].toolTip,
+              "No record matched in 1 record; no file was written.");
     EXPECT_EQ(ReadFile(logs / "Select.txt"), "an older extract");
 }
 
@@ -186,7 +160,7 @@ TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
     const TimeZone local = TimeZone::Local();
 #else
     // A computer whose clock runs 5 hours ahead of UTC, so that UTC could not pass for it.
-    const ZoneOfProcess zone("XST-5");
+    const ScopedTz zone("XST-5");
     const TimeZone local = TimeZone::FixedOffset(5 * 3600);
 #endif
     const auto log = writeLog("day.txt", kW1awNewYear + kPosition + kK1abc + kPosition);
@@ -219,6 +193,37 @@ TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
         EXPECT_NE(ReadFile(logs / row.file), "");
         EXPECT_EQ((*face)[Control::Label1].text,
                   row.format == OutputFormat::UiView ? "1 copied" : "1 copied (1 position)");
+    }
+}
+
+// "DL1ABC, G4XYZ" copied fewer records than "DL1ABC,G4XYZ" without a word: the status line and
+// its tool tip name each pattern that can match no station, in the companion's words.
+TEST_F(OpenTest, PatternsThatCanMatchNoStationAreNamed) {
+    writeLog("day.txt", kW1awNewYear + kPosition + kK1abc + kPosition);
+    const std::string extract = Utf8OfPath((logs / "Select.txt").make_preferred());
+    const std::string space = "Pattern 2 \" K1ABC\" begins with a space; call signs hold none, so "
+                              "it matches only a station spelled so.";
+    const std::string empty = "Pattern 3 is empty (two commas in a row, or one at an end); it "
+                              "matches only an empty station.";
+    const struct {
+        const char* search;
+        std::string status, detail;
+    } cases[] = {
+        {"W1AW,K1ABC", "2 copied", "Copied 2 records to " + extract},
+        {"W1AW, K1ABC", "1 copied; check pattern 2", "Copied 1 record to " + extract + "\r" + space},
+        {"W1AW, K1ABC,", "1 copied; check patterns 2, 3",
+         "Copied 1 record to " + extract + "\r" + space + "\r" + empty},
+        {"G4XYZ ", "No match in 2 records; check pattern 1",
+         "No record matched in 2 records; no file was written.\rPattern 1 \"G4XYZ \" ends with a "
+         "space; call signs hold none, so it matches only a station spelled so."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.search);
+        face->setText(Control::TxtCallsign, "");
+        face->type(row.search);
+        form->CmdOpen_Click();
+        EXPECT_EQ((*face)[Control::Label1].text, row.status);
+        EXPECT_EQ((*face)[Control::Label1].toolTip, row.detail);
     }
 }
 

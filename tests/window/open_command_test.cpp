@@ -259,6 +259,25 @@ TEST_F(OpenTest, StatusLineTakesTheRoomItsTextNeedsAndTheExtractCanBeShown)
     EXPECT_EQ(viewer->shownInFolder, QStringList{folder.filePath("Select.txt")});
 }
 
+// A pattern that can match no station is named in the status line, and told of on a line of its
+// own in the tool tip; a file with no UI-View record is told from a log without the stations.
+TEST_F(OpenTest, StatusLineNamesPatternsThatMatchNoStationAndFilesThatHoldNoRecord)
+{
+    chooser->answer = writeFile("day.txt", kW1awNewYear + kPosition + kK1abc + kPosition);
+    search("W1AW, K1ABC");
+    clickOpen();
+    auto* status = control<QLabel>("Label1");
+    EXPECT_EQ(status->text(), "1 copied; check pattern 2");
+    EXPECT_TRUE(status->toolTip().endsWith(
+        "\nPattern 2 \" K1ABC\" begins with a space; call signs hold none, so it matches only "
+        "a station spelled so."))
+        << status->toolTip().toStdString();
+
+    chooser->answer = writeFile("picture.txt", "\x89PNG\r\n\x1A\n");
+    clickOpen();
+    EXPECT_EQ(status->text(), "No match: no UI-View record in this file; check pattern 2");
+}
+
 // Dropping a log onto the window, as a file manager drops it: while Open is enabled, the same as
 // choosing it in the dialog; before that, the window takes no drop at all.
 TEST_F(OpenTest, DroppedLogIsOpenedAsIfChosen)
