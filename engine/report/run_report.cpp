@@ -34,7 +34,8 @@ std::string NoMatchText(const ExtractResult& result, bool atLength) {
         return (atLength ? "No record matched in " : "No match in ") +
                Grouped(result.recordsRead) + (result.recordsRead == 1 ? " record" : " records");
     }
-    std::string text = atLength ? "No UI-View record in this file" : "No match: no UI-View record in this file";
+    std::string text = atLength ? "No UI-View record in this file"
+                                : "No match: no UI-View record in this file";
     if (atLength && result.utf16Text) {
         text += ": it is UTF-16 text (\"Unicode\" in Notepad), and UI-View writes 8-bit logs";
     }
