@@ -30,6 +30,8 @@ readonly TARGET_WINDOW_RATIO=1.1
 readonly TARGET_FORMAT_RATIO=2
 readonly TARGET_POSITION_BYTES=32
 readonly FORMATS=(tnc2 csv gpx kml)
+# The formats timed again with every position report (-k positions), against the same target.
+readonly POSITION_FORMATS=(csv gpx)
 
 say() { printf '%s\n' "$*" >&2; }
 die() { say "bench: $*"; exit 1; }
@@ -197,6 +199,10 @@ for size in "${SIZES[@]}"; do
             time_once "$format" "$BIN/logpellmark-cli" -s "$PATTERNS" -f "$format" \
                 -o "$WORK/f$size.$format" "$log"
         done
+        for format in "${POSITION_FORMATS[@]}"; do
+            time_once "k_$format" "$BIN/logpellmark-cli" -s "$PATTERNS" -k positions \
+                -f "$format" -o "$WORK/k$size.$format" "$log"
+        done
         if [[ $with_window == yes ]]; then
             time_once window "$BIN/logpellmark-window-bench" --search "$PATTERNS" \
                 --name "w$size" "$log"
@@ -219,6 +225,9 @@ for size in "${SIZES[@]}"; do
     show cli "logpellmark-cli"
     printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/cli.err")"
     for format in "${FORMATS[@]}"; do show "$format" "logpellmark-cli -f $format"; done
+    for format in "${POSITION_FORMATS[@]}"; do
+        show "k_$format" "-k positions -f $format"
+    done
     printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/gpx.err")"
     for awk_program in "${awks[@]}"; do show "$awk_program" "$awk_program select.awk"; done
     if [[ $with_window == yes ]]; then
@@ -290,6 +299,13 @@ for size in "${SIZES[@]}"; do
                 "$format_mib" "$TARGET_RSS_MIB" "$format_verdict"
             [[ $format_verdict == met ]] || missed+=("-f $format peak RSS on $size MiB")
         fi
+    done
+    for format in "${POSITION_FORMATS[@]}"; do
+        format_ratio=$(ratio BEST "k_$format" wc)
+        format_verdict=$(verdict "$format_ratio" "$TARGET_FORMAT_RATIO")
+        printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "-k positions -f $format" \
+            "$format_ratio" "$(ratio CPU "k_$format" wc)" "$TARGET_FORMAT_RATIO" "$format_verdict"
+        [[ $format_verdict == met ]] || missed+=("-k positions -f $format / wc -l on $size MiB")
     done
     if [[ $with_window == yes ]]; then
         window_ratio=$(ratio BEST window cli)

@@ -9,6 +9,7 @@
 
 #include "console_text.h"
 #include "day_number.h"
+#include "duplicate_filter.h"
 #include "failure.h"
 #include "failure_report.h"
 #include "file_names.h"
@@ -60,15 +61,15 @@ std::optional<int> MinutesOfUtcOffset(const std::string& text) {
     return (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
 }
 
-// A whole number of minutes from 0 to a million, written in digits only; none otherwise.
-std::optional<std::int64_t> WholeMinutes(const std::string& text) {
+// A whole number from 0 to a million (minutes, seconds), written in digits only; none otherwise.
+std::optional<std::int64_t> WholeNumberUpToAMillion(const std::string& text) {
     if (text.empty() || text.size() > 7 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
-    const std::int64_t minutes = std::stoll(text);
-    if (minutes > 1'000'000) return std::nullopt;
-    return minutes;
+    const std::int64_t number = std::stoll(text);
+    if (number > 1'000'000) return std::nullopt;
+    return number;
 }
 
 // Why a -n value cannot name the extract; empty when it can.
@@ -159,6 +160,8 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     std::string utcOffset = "+00:00";
     std::string timeZone;
     std::string gap = "30";
+    std::string kinds = "default";
+    std::string dedupe;
     std::string name = "Select";
     CLI::App app{"Extracts the records of chosen stations from UI-View APRS logs.\n"
                  "The extract holds a start marker line and then the wanted records, unchanged;\n"
@@ -201,6 +204,18 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
                        "the PC's local time)")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     zoneOption->excludes(offsetOption);
+    app.add_option("-k,--kinds", kinds,
+                   "Report kinds to consider: default (! = $ _ ` '), positions (those and the "
+                   "position reports with a time stamp, / and @; the track time stays the "
+                   "log's time of reception), or the kind characters themselves")
+        ->capture_default_str()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    auto* dedupeOption =
+        app.add_option("--dedupe", dedupe,
+                       "--dedupe[=SECONDS]: leave out a record whose station, destination and "
+                       "report equal those of one copied within SECONDS (default 30) before or "
+                       "after it, as heard twice through digipeaters")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--gap", gap,
                    "With -f gpx: a station's track begins a new segment after more than this "
                    "many minutes without a position (0: never)")
@@ -234,7 +249,12 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     if (std::find(arguments.begin(), arguments.end(), "/?") != arguments.end()) {
         return UsageError("unrecognized option '/?': options begin with '-' here");
     }
-    const std::vector<std::string> split = EmptyValuesKept(app, arguments);
+    // "--dedupe" alone takes the usual window; a value is given only as "--dedupe=SECONDS", as
+    // GNU tools take an optional value, so that a LOG after it stays a LOG.
+    std::vector<std::string> dedupeFilled = arguments;
+    std::replace(dedupeFilled.begin(), dedupeFilled.end(), std::string("--dedupe"),
+                 "--dedupe=" + std::to_string(DuplicateFilter::kDefaultSeconds));
+    const std::vector<std::string> split = EmptyValuesKept(app, dedupeFilled);
     std::vector<std::string> reversed(split.rbegin(), split.rend());
     try {
         app.parse(reversed);
@@ -273,7 +293,22 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
     if (const std::string twice = LogGivenTwice(options.logs); !twice.empty()) {
         return UsageError("log '" + twice + "' is given twice: it would be read twice");
     }
-    const auto gapMinutes = WholeMinutes(gap);
+    const auto chosenKinds = ReportKinds::OfText(kinds);
+    if (!chosenKinds) {
+        return UsageError("invalid kinds '" + kinds +
+                          "' for option '--kinds': default, positions or report kind "
+                          "characters are needed");
+    }
+    options.kinds = *chosenKinds;
+    if (dedupeOption->count() > 0) {
+        const auto seconds = WholeNumberUpToAMillion(dedupe);
+        if (!seconds) {
+            return UsageError("invalid window '" + dedupe +
+                              "' for option '--dedupe': whole seconds, 0 to 1000000, are needed");
+        }
+        options.dedupeSeconds = *seconds;
+    }
+    const auto gapMinutes = WholeNumberUpToAMillion(gap);
     if (!gapMinutes) {
         return UsageError("invalid gap '" + gap +
                           "' for option '--gap': whole minutes, 0 to 1000000, are needed");

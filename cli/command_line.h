@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record_formats.h"
+#include "report_kinds.h"
 #include "time_zone.h"
 
 namespace logpellmark {
@@ -22,6 +23,8 @@ struct Options {
     OutputFormat format = OutputFormat::UiView;
     TimeZone logClock;           // the clock the log was stamped on (UTC unless told)
     std::int64_t gapSeconds = 30 * 60;  // --gap: a new GPX track segment after this; 0 never
+    ReportKinds kinds = ReportKinds::Default();  // -k: the report kinds considered
+    std::optional<std::int64_t> dedupeSeconds;   // --dedupe: the window, when given
     std::string extractName;     // the extract's file name beside the first log, extension included
     std::string output;          // -o: a path (UTF-8), "-" for standard output, empty when not given
     std::vector<std::string> logs;  // UTF-8, read in this order; "-" (standard input) only alone

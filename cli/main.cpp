@@ -151,6 +151,8 @@ int Run(const Options& options) {
         selection.startDaySwitch = [] { return true; };
     }
     selection.endDay = options.endDay;
+    selection.kinds = options.kinds;
+    selection.dedupeSeconds = options.dedupeSeconds;
 
     const std::unique_ptr<RecordWriter> writer =
         MakeRecordWriter(options.format, FormatSettings{options.logClock, options.gapSeconds});
@@ -213,7 +215,7 @@ int Run(const Options& options) {
             const std::string extractName = result.extractPath == "-"
                                                 ? std::string("standard output")
                                                 : Utf8OfPath(result.extractPath);
-            WriteError(RunSummary(result, extractName) + "\n");
+            WriteError(RunSummary(result, extractName, "-k positions") + "\n");
         }
         return 0;
     } catch (const ReaderGone&) {

@@ -274,9 +274,10 @@ void FormController::stopAnimation() {
 }
 
 void FormController::showOutcome(const ExtractResult& result) {
-    // The tool tip names the extract by its full path.
+    // The tool tip names the extract by its full path; the window offers no choice of the
+    // report kinds, so none is named for the timestamped reports left out.
     std::string status = ShortRunSummary(result);
-    std::string detail = RunSummary(result, ShownPath(result.extractPath));
+    std::string detail = RunSummary(result, ShownPath(result.extractPath), "");
     AddPatternWarnings(patternWarnings_, status, detail);
     showStatus(status, detail);
     if (result.recordsCopied > 0) {

@@ -73,7 +73,9 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
         ownedLog = OpenLog(logPath);
         log = ownedLog.get();
     }
-    RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook());
+    const ReportKinds& kinds = request_.selection.kinds;
+    RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
+                        kinds.LeftOut(kTimestampedKinds));
     copier_.BeginLog(log, logPath);
     try {
         FramedRecord record;

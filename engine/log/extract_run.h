@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "current_lines.h"
+#include "report_kinds.h"
 #include "record_writer.h"
 #include "station_patterns.h"
 
@@ -46,6 +47,11 @@ struct ExtractSelection {
     std::function<bool()> startDaySwitch;
     // Records of a later day than this are not copied.
     std::optional<long> endDay;
+    // The report kinds considered: by default the six the extract always took.
+    ReportKinds kinds = ReportKinds::Default();
+    // When set, a record whose station, destination and report equal those of one copied at
+    // most this many seconds before or after it (on the log's clock) is left out as heard twice.
+    std::optional<std::int64_t> dedupeSeconds;
 };
 
 // The extract named in a folder, as the window names it: its bare name is asked for once,
@@ -121,6 +127,10 @@ struct ExtractResult {
     bool decoded = false;
     std::uint64_t positions = 0;
     std::uint64_t undecodable = 0;
+    // Records of the chosen stations and days left out: position reports with a time stamp
+    // ("/", "@") when the kinds considered leave them out, and records heard twice.
+    std::uint64_t timestampedLeftOut = 0;
+    std::uint64_t duplicatesLeftOut = 0;
 };
 
 // Runs the extract: returns at the end of the last log (or at a stop). Throws Failure at the

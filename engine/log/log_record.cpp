@@ -171,19 +171,4 @@ std::optional<IsoLayoutStamp> IsoLayoutStampOfHeader(std::string_view header) no
                                     DigitsValue(time + 6, 2)};
 }
 
-bool IsConsideredReport(std::string_view information) noexcept {
-    if (information.empty()) return false;
-    switch (information.front()) {
-    case '!':
-    case '=':
-    case '$':
-    case '_':
-    case '`':
-    case '\'':
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace logpellmark

@@ -73,8 +73,5 @@ inline constexpr std::size_t kHeaderReadAhead = 16;
 // StationOfHeader does.
 StationPlace StationInBuffer(const char* header, std::size_t length);
 
-// Yes when the information line begins with one of ! = $ _ ` ' (the report kinds that put
-// a station on a map); an empty line is not considered.
-bool IsConsideredReport(std::string_view information) noexcept;
 
 }  // namespace logpellmark

@@ -8,6 +8,7 @@
 
 #include "extract_place.h"
 #include "header_route.h"
+#include "record_time.h"
 #include "start_marker.h"
 
 namespace logpellmark {
@@ -19,6 +20,9 @@ RecordCopier::RecordCopier(const ExtractRequest& request)
       decodes_((writer_ != nullptr && writer_->NeedsPositions()) ||
                static_cast<bool>(request.hooks.recordChosen)) {
     result_.decoded = decodes_;
+    if (request.selection.dedupeSeconds) {
+        duplicates_ = std::make_unique<DuplicateFilter>(*request.selection.dedupeSeconds);
+    }
 }
 
 void RecordCopier::BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept {
@@ -28,7 +32,19 @@ void RecordCopier::BeginLog(std::FILE* log, const std::filesystem::path& logPath
 
 void RecordCopier::Take(const FramedRecord& record) {
     if (result_.replaceDeclined) return;
-    if (selection_.Wants(record.header, record.station)) Copy(record);
+    if (!selection_.Wants(record.header, record.station)) return;
+    if (!record.considered) {
+        ++result_.timestampedLeftOut;
+        return;
+    }
+    if (duplicates_ &&
+        duplicates_->IsRepeat(record.station,
+                              RouteOfHeader(record.header, record.station).destination,
+                              record.information, LogClockSecondsOfHeader(record.header))) {
+        ++result_.duplicatesLeftOut;
+        return;
+    }
+    Copy(record);
 }
 
 void RecordCopier::Copy(const FramedRecord& record) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "duplicate_filter.h"
 #include "extract_run.h"
 #include "extract_writer.h"
 #include "record_framer.h"
@@ -47,6 +48,8 @@ private:
     std::FILE* log_ = nullptr;
     std::filesystem::path logPath_;
     std::unique_ptr<ExtractWriter> extract_;
+    // Records copied lately, when records heard twice are to be left out.
+    std::unique_ptr<DuplicateFilter> duplicates_;
     ExtractResult result_;
 };
 

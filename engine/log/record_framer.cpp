@@ -36,8 +36,11 @@ bool LooksLikeUtf16(std::string_view start) noexcept {
 
 }  // namespace
 
-RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield)
+RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
+                           const ReportKinds& kinds, const ReportKinds& noticed)
     : reader_(log, std::move(name), LineReader::kDefaultBlockSize, kNotHeaderWord),
+      kinds_(kinds),
+      noticed_(noticed),
       lines_(lines),
       yield_(std::move(yield)),
       yields_(static_cast<bool>(yield_)),
@@ -110,8 +113,12 @@ bool RecordFramer::WalkLines(FramedRecord& record) {
         wantInformation_ = false;
         ++recordsFound_;
         currentInformation_ = {start, length};
-        if (!IsConsideredReport({&first, 1})) continue;
-        yieldDue_ = yields_;
+        record.considered = kinds_.Has(first);
+        if (!record.considered) {
+            if (!noticed_.Has(first)) continue;
+        } else {
+            yieldDue_ = yields_;
+        }
         record.header = {data + currentHeader_.start, currentHeader_.length};
         record.information = {data + start, length};
         record.station = {record.header.data() + station_.start, station_.length};
@@ -126,9 +133,9 @@ bool RecordFramer::ReadOn() {
     const std::size_t open = next_ < reader_.End() ? reader_.End() - next_ : 0;
     if (!skipping_ && open > kLongestHeldSkippedLine) {
         // A line is needed whole only as a header, or as the information line of a record
-        // that is handed over; any other is skipped unread.
+        // that is handed over (counted ones too); any other is skipped unread.
         const char first = reader_.Data()[next_];
-        const bool skipped = wantInformation_ ? !IsConsideredReport({&first, 1})
+        const bool skipped = wantInformation_ ? !kinds_.Has(first) && !noticed_.Has(first)
                                               : !BeginsWithDigit({&first, 1}) ||
                                                     reader_.OpenLineHoldsWord();
         if (skipped) {

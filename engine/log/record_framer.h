@@ -12,6 +12,7 @@
 #include "current_lines.h"
 #include "line_reader.h"
 #include "log_record.h"
+#include "report_kinds.h"
 
 namespace logpellmark {
 
@@ -22,6 +23,10 @@ struct FramedRecord {
     std::string_view information;
     // The header's station, as StationOfHeader gives it: a view into `header`.
     std::string_view station;
+    // No when the record's kind is one the framer was asked to tell of though it is not
+    // considered (a position report with a time stamp, when those are left out): it is handed
+    // over to be counted only, and no yield follows it.
+    bool considered = true;
 };
 
 // Reads one log and hands over its records one at a time, in log order:
@@ -48,7 +53,11 @@ public:
     // null, is where the lines read last are left. `yield`, when set, is asked once before the
     // first header search and once after every record handed over, each time only when a line
     // follows, just before that line is read.
-    RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield);
+    // `kinds` are the report kinds considered; records of the kinds in `noticed` are handed over
+    // too, marked as not considered.
+    RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
+                 const ReportKinds& kinds = ReportKinds::Default(),
+                 const ReportKinds& noticed = ReportKinds::None());
 
     // The next record; false at the log's end or at a stop, with the lines read last and the
     // line number left for the caller. Throws Failure when the log cannot be read, is cut while
@@ -101,6 +110,8 @@ private:
     void LeaveLineNumber(bool failed) noexcept;
 
     LineReader reader_;
+    const ReportKinds kinds_;
+    const ReportKinds noticed_;
     CurrentLines* lines_;
     Yield yield_;
     const bool yields_;  // whether there is a yield hook at all

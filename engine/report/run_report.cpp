@@ -42,9 +42,8 @@ std::string NoMatchText(const ExtractResult& result, bool atLength) {
     return text;
 }
 
-}  // namespace
-
-std::string RunSummary(const ExtractResult& result, std::string_view extractName) {
+// The summary's first line: what was copied where.
+std::string CopiedText(const ExtractResult& result, std::string_view extractName) {
     if (result.replaceDeclined) {
         return std::string(extractName) + " was left as it was; nothing was written.";
     }
@@ -58,6 +57,27 @@ std::string RunSummary(const ExtractResult& result, std::string_view extractName
                     " without a position that could be read";
         }
         text += ")";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string RunSummary(const ExtractResult& result, std::string_view extractName,
+                       std::string_view positionsChoice) {
+    std::string text = CopiedText(result, extractName);
+    // A run that wrote nothing for the file in its place read no further.
+    if (result.replaceDeclined) return text;
+    if (result.duplicatesLeftOut > 0) {
+        text += "\n" + Counted(result.duplicatesLeftOut, "record", "records") +
+                " heard twice left out.";
+    }
+    if (result.timestampedLeftOut > 0) {
+        text += "\n" +
+                Counted(result.timestampedLeftOut, "position report", "position reports") +
+                " with a time stamp (/ or @) of the chosen stations left out" +
+                (positionsChoice.empty() ? "." : ": " + std::string(positionsChoice) +
+                                                     " takes them.");
     }
     return text;
 }

@@ -19,8 +19,12 @@ namespace logpellmark {
 // nothing was copied: "No record matched in 12,345 records; no file was written.", or "No
 // UI-View record in this file; ..." (saying so of UTF-16 text, which UI-View does not write);
 // "NAME was left as it was; nothing was written." when the file at the extract's place was not
-// to be replaced.
-std::string RunSummary(const ExtractResult& result, std::string_view extractName);
+// to be replaced. Then, a line each, what was left out of the chosen stations' records: "D
+// records heard twice left out.", and "T position reports with a time stamp (/ or @) of the
+// chosen stations left out: CHOICE takes them." (with no more than "left out." when
+// `positionsChoice`, what the caller calls the choice of every position report, is empty).
+std::string RunSummary(const ExtractResult& result, std::string_view extractName,
+                       std::string_view positionsChoice);
 
 // The same in a few words, for a small label: "12 copied" (with " (P positions)" when the
 // reports were decoded), "No match in 12,345 records", "No match: no UI-View record in this

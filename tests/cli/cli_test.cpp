@@ -422,6 +422,11 @@ TEST_F(CliTest, BadUsageIsNamedOnOneLineAndExitsWithTwo) {
 #endif
         {{"-s", "X", "--time-zone", "local", "--utc-offset", "+01:00", "log.txt"},
          "options '--time-zone' and '--utc-offset' cannot be used together"},
+        {{"-s", "X", "-k", "", "log.txt"},
+         "invalid kinds '' for option '--kinds': default, positions or report kind characters "
+         "are needed"},
+        {{"-s", "X", "--dedupe=half", "log.txt"},
+         "invalid window 'half' for option '--dedupe': whole seconds, 0 to 1000000, are needed"},
         {{"-s", "X", "--gap", "-5", "log.txt"},
          "invalid gap '-5' for option '--gap': whole minutes, 0 to 1000000, are needed"},
         // The same log twice drew every track back to its start and doubled the records.
@@ -630,6 +635,50 @@ TEST_F(CliTest, FormatsWriteTheChosenRecordsTheirOwnWay) {
     EXPECT_EQ(outcome.err.rfind("station   records  first", 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find("\nG4XYZ           1  2023-07-17T06:00:00Z"), std::string::npos)
         << outcome.err;
+}
+
+// The kinds considered: by default the six, with a word on the timestamped position reports of
+// the chosen stations left out; -k positions takes those too. --dedupe leaves out a packet
+// heard again through a digipeater within its window.
+TEST_F(CliTest, KindsAndDuplicatesChooseTheRecords) {
+    const std::string timestamped = "2023-07-16 12:00:00 12:00:00R DL1ABC-9>APRS,WIDE2-2:\r\n"
+                                    "@161200z5130.00N/00700.00E>088/036\r\n";
+    const std::string direct = "2023-07-16 12:00:10 12:00:10R DL1ABC-9>APRS,WIDE1-1:\r\n"
+                               "!5130.00N/00700.00E>088/036\r\n";
+    const std::string repeated = "2023-07-16 12:00:40 12:00:40R DL1ABC-9>APRS,DB0ABC*:\r\n"
+                                 "!5130.00N/00700.00E>088/036\r\n";
+    const std::string other = "2023-07-16 12:00:50 12:00:50R G4XYZ>APRS:\r\n"
+                              "/161200z5130.00N/00700.00E>\r\n";
+    WriteFile(folder_ / "day.txt", timestamped + direct + repeated + other);
+    const std::string left = "1 position report with a time stamp (/ or @) of the chosen "
+                             "stations left out: -k positions takes them.\n";
+    const struct {
+        Arguments arguments;
+        std::string records;  // what follows the start marker
+        std::string summary;
+    } cases[] = {
+        {{"-s", "DL1*"}, direct + repeated, "Copied 2 records to standard output\n" + left},
+        {{"-s", "DL1*", "-k", "positions"}, timestamped + direct + repeated,
+         "Copied 3 records to standard output\n"},
+        {{"-s", "*", "--kinds", "@/"}, timestamped + other,
+         "Copied 2 records to standard output\n"},
+        // 30 seconds apart: the usual window takes it as heard twice, 29 seconds do not.
+        {{"-s", "DL1*", "--dedupe"}, direct,
+         "Copied 1 record to standard output\n1 record heard twice left out.\n" + left},
+        {{"-s", "DL1*", "--dedupe=29"}, direct + repeated,
+         "Copied 2 records to standard output\n" + left},
+    };
+    for (const auto& c : cases) {
+        Arguments arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-o", "-", "day.txt"});
+        const std::string shown = ::testing::PrintToString(arguments);
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 0) << shown << outcome.err;
+        EXPECT_EQ(outcome.out.substr(outcome.out.find("\r\n") + 2), c.records) << shown;
+        EXPECT_EQ(outcome.err, c.summary) << shown;
+    }
+    const Outcome none = Run({"-s", "G4XYZ", "-n", "None", "day.txt"});
+    EXPECT_EQ(none.err, "No record matched; no file was written.\n" + left);
 }
 
 // --stats adds up each station's great-circle steps in log order, and takes the top speed its

@@ -185,16 +185,5 @@ TEST(DayNumberOfHeader, ReadsTheDateOrTheFirstFiveCharacters) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(DayNumberOfHeader(c.header), c.expected) << c.header;
 }
 
-TEST(IsConsideredReport, TakesTheSixMapKindsOnly) {
-    for (const char* line : {"!5130.00N", "=5130.00N", "$GPRMC", "_10090556c220", "`c]Xl|Rk/",
-                             "'c]Xl|Rk/", "!"}) {
-        EXPECT_TRUE(IsConsideredReport(line)) << line;
-    }
-    for (const char* line : {"", ">status", ":W1AW     :hello", ";object", "@092345z", "/092345z",
-                             "T#005", "45123.5 a second header", " !leading blank"}) {
-        EXPECT_FALSE(IsConsideredReport(line)) << line;
-    }
-}
-
 }  // namespace
 }  // namespace logpellmark

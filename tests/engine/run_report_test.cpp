@@ -40,7 +40,7 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
          "2 copied (0 positions)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunSummary(c.result, "x.txt"), c.summary);
+        EXPECT_EQ(RunSummary(c.result, "x.txt", "-k positions"), c.summary);
         EXPECT_EQ(ShortRunSummary(c.result), c.shortSummary);
     }
     // Nothing copied: of a log's records, or of a file that holds none (a picture, a Word
@@ -76,8 +76,29 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
     ExtractResult declined;
     declined.replaceDeclined = true;
     declined.extractPath = std::filesystem::path("logs") / "Dec08.gpx";
-    EXPECT_EQ(RunSummary(declined, "x.gpx"), "x.gpx was left as it was; nothing was written.");
+    declined.timestampedLeftOut = 3;  // counted before the question: the run went no further
+    EXPECT_EQ(RunSummary(declined, "x.gpx", "-k positions"),
+              "x.gpx was left as it was; nothing was written.");
     EXPECT_EQ(ShortRunSummary(declined), "Dec08.gpx not replaced");
+}
+
+// Records of the chosen stations left out follow, a line each; the choice that takes the
+// timestamped reports is named only where the caller has one.
+TEST(RunReport, SummaryTellsWhatWasLeftOut) {
+    ExtractResult result;
+    result.recordsCopied = 2;
+    result.duplicatesLeftOut = 1;
+    result.timestampedLeftOut = 480;
+    EXPECT_EQ(RunSummary(result, "x.txt", "-k positions"),
+              "Copied 2 records to x.txt\n1 record heard twice left out.\n480 position reports "
+              "with a time stamp (/ or @) of the chosen stations left out: -k positions takes "
+              "them.");
+    result.recordsCopied = 0;
+    result.duplicatesLeftOut = 0;
+    result.timestampedLeftOut = 1;
+    EXPECT_EQ(RunSummary(result, "x.txt", ""),
+              "No record matched; no file was written.\n1 position report with a time stamp "
+              "(/ or @) of the chosen stations left out.");
 }
 
 TEST(RunReport, ErrorTextShowsTheNumberWithItsSignSpace) {
