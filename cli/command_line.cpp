@@ -212,9 +212,10 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* dedupeOption =
         app.add_option("--dedupe", dedupe,
-                       "--dedupe[=SECONDS]: leave out a record whose station, destination and "
-                       "report equal those of one copied within SECONDS (default 30) before or "
-                       "after it, as heard twice through digipeaters")
+                       "Leave out a record whose station, destination and report equal those "
+                       "of one copied within SECONDS (30 when not given) before or after it, as "
+                       "heard twice through digipeaters")
+            ->option_text("[=SECONDS]")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--gap", gap,
                    "With -f gpx: a station's track begins a new segment after more than this "

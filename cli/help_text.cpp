@@ -98,4 +98,10 @@ std::string HelpFormatter::make_option_desc(const CLI::Option* option) const {
     return WrappedText(CLI::Formatter::make_option_desc(option), kHelpColumns - get_column_width());
 }
 
+std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
+    const std::string& text = option->get_option_text();
+    if (text.rfind("[=", 0) == 0) return text;
+    return CLI::Formatter::make_option_opts(option);
+}
+
 }  // namespace logpellmark

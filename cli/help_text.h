@@ -21,11 +21,13 @@ std::string WrappedText(const std::string& text, std::size_t width);
 // them: double quotes, backslashes, one command a line.
 std::string HelpFooter();
 
-// CLI11's layout of the options, with each description wrapped to the columns left of 80.
+// CLI11's layout of the options, with each description wrapped to the columns left of 80, and
+// an optional value written joined to its option (--dedupe[=SECONDS]).
 class HelpFormatter final : public CLI::Formatter {
 public:
     HelpFormatter();
     std::string make_option_desc(const CLI::Option* option) const override;
+    std::string make_option_opts(const CLI::Option* option) const override;
 };
 
 }  // namespace logpellmark

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "failure.h"
 #include "file_names.h"
 #include "record_framer.h"
+#include "report_kinds.h"
 #include "test_files.h"
 
 namespace logpellmark {
@@ -28,14 +30,19 @@ protected:
     }
 
     // Opens `bytes` as the log; `stopAt` (from 1) answers a stop at that yield.
-    RecordFramer Framer(const std::string& bytes, int stopAt = 0) {
+    RecordFramer Framer(const std::string& bytes, int stopAt = 0,
+                        const ReportKinds& kinds = ReportKinds::Default(),
+                        const ReportKinds& noticed = ReportKinds::None()) {
         WriteFile(folder_ / "log.txt", bytes);
         log_ = OpenFile(folder_ / "log.txt", "rb");
         EXPECT_NE(log_, nullptr);
-        return RecordFramer(log_, "log.txt", &lines_, [this, stopAt](std::uint64_t bytesRead) {
-            yieldedAt_.push_back(bytesRead);
-            return static_cast<int>(yieldedAt_.size()) == stopAt;
-        });
+        return RecordFramer(
+            log_, "log.txt", &lines_,
+            [this, stopAt](std::uint64_t bytesRead) {
+                yieldedAt_.push_back(bytesRead);
+                return static_cast<int>(yieldedAt_.size()) == stopAt;
+            },
+            kinds, noticed);
     }
 
     // Each record handed over as "station|information".
@@ -73,6 +80,25 @@ TEST_F(RecordFramerTest, HandsOverConsideredRecordsYieldingBeforeTheLineAfterEac
     EXPECT_EQ(lines_.header, kB);
     EXPECT_EQ(lines_.information, "=two");
     EXPECT_EQ(lines_.lineNumber, 10u);
+}
+
+// Records of a noticed kind are handed over marked as not considered, with no yield after
+// them; one longer than a block, which a line of no use would be skipped unread, too.
+TEST_F(RecordFramerTest, NoticedKindsAreHandedOverUnconsidered) {
+    const std::string longLine = "@" + std::string(LineReader::kDefaultBlockSize + 1000, 'x');
+    const std::string log = kA + "\r\n/short\r\n" + kB + "\r\n" + longLine + "\r\n" + kA +
+                            "\r\n>status\r\n" + kB + "\r\n!one\r\n";
+    RecordFramer framer = Framer(log, 0, ReportKinds::Default(), *ReportKinds::OfText("/@"));
+    std::vector<std::pair<std::string, bool>> handed;
+    FramedRecord record;
+    while (framer.Next(record)) {
+        handed.emplace_back(std::string(record.station) + "|" +
+                                std::string(record.information.substr(0, 6)),
+                            record.considered);
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<std::string, bool>>{
+                          {"W1AW-9|/short", false}, {"DL1ABC|@xxxxx", false}, {"DL1ABC|!one", true}}));
+    EXPECT_EQ(yieldedAt_, (std::vector<std::uint64_t>{0}));
 }
 
 TEST_F(RecordFramerTest, AStopAtAYieldEndsBeforeTheLineAboutToBeRead) {
