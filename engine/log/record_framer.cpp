@@ -40,7 +40,7 @@ RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines
                            const ReportKinds& kinds, const ReportKinds& noticed)
     : reader_(log, std::move(name), LineReader::kDefaultBlockSize, kNotHeaderWord),
       kinds_(kinds),
-      noticed_(noticed),
+      handedOverKinds_(kinds.With(noticed)),
       lines_(lines),
       yield_(std::move(yield)),
       yields_(static_cast<bool>(yield_)),
@@ -113,12 +113,10 @@ bool RecordFramer::WalkLines(FramedRecord& record) {
         wantInformation_ = false;
         ++recordsFound_;
         currentInformation_ = {start, length};
+        // One test for the many lines handed over to no one; a second for the records.
+        if (!handedOverKinds_.Has(first)) continue;
         record.considered = kinds_.Has(first);
-        if (!record.considered) {
-            if (!noticed_.Has(first)) continue;
-        } else {
-            yieldDue_ = yields_;
-        }
+        if (record.considered) yieldDue_ = yields_;
         record.header = {data + currentHeader_.start, currentHeader_.length};
         record.information = {data + start, length};
         record.station = {record.header.data() + station_.start, station_.length};
@@ -135,7 +133,7 @@ bool RecordFramer::ReadOn() {
         // A line is needed whole only as a header, or as the information line of a record
         // that is handed over (counted ones too); any other is skipped unread.
         const char first = reader_.Data()[next_];
-        const bool skipped = wantInformation_ ? !kinds_.Has(first) && !noticed_.Has(first)
+        const bool skipped = wantInformation_ ? !handedOverKinds_.Has(first)
                                               : !BeginsWithDigit({&first, 1}) ||
                                                     reader_.OpenLineHoldsWord();
         if (skipped) {

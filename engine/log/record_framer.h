@@ -111,7 +111,7 @@ private:
 
     LineReader reader_;
     const ReportKinds kinds_;
-    const ReportKinds noticed_;
+    const ReportKinds handedOverKinds_;  // the kinds considered and the kinds noticed
     CurrentLines* lines_;
     Yield yield_;
     const bool yields_;  // whether there is a yield hook at all

@@ -43,6 +43,12 @@ ReportKinds ReportKinds::LeftOut(std::string_view characters) const {
     return left;
 }
 
+ReportKinds ReportKinds::With(const ReportKinds& more) const {
+    ReportKinds both = *this;
+    for (std::size_t i = 0; i < considered_.size(); ++i) both.considered_[i] |= more.considered_[i];
+    return both;
+}
+
 std::string ReportKinds::Characters() const {
     std::string characters;
     for (std::size_t i = 0; i < considered_.size(); ++i) {

@@ -26,6 +26,8 @@ public:
     bool Has(char first) const noexcept { return considered_[static_cast<unsigned char>(first)]; }
     // Those of `characters` that are not among these kinds.
     ReportKinds LeftOut(std::string_view characters) const;
+    // These kinds and those of `more`.
+    ReportKinds With(const ReportKinds& more) const;
     // The kinds in byte order, as characters.
     std::string Characters() const;
 
