@@ -14,7 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# A synthetic log with every report kind, Mic-E and NMEA among them, some of them unreadable.
+# A synthetic log with every report kind, Mic-E and NMEA among them, some of them unreadable;
+# every position report is taken, those with a time stamp too.
 "$make_log" --seed 11 4 day.txt
 search='DL*,G*,*-9'
 
@@ -25,7 +26,7 @@ fail() {
 # run FORMAT OUTPUT: the summary line's record and position counts, as "RECORDS POSITIONS".
 run() {
     local summary
-    summary=$("$cli" -s "$search" -f "$1" -o "$2" day.txt 2>&1 >/dev/null)
+    summary=$("$cli" -s "$search" -k positions -f "$1" -o "$2" day.txt 2>&1 >/dev/null)
     echo "$1: $summary" >&2
     sed -nE 's/^Copied ([0-9]+) records to .* \(([0-9]+) positions.*/\1 \2/p; s/^Copied ([0-9]+) records to [^(]*$/\1 -/p' <<<"$summary"
 }
