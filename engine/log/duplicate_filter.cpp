@@ -8,9 +8,7 @@ namespace logpellmark {
 bool DuplicateFilter::IsRepeat(std::string_view station, std::string_view destination,
                                std::string_view information, std::optional<std::int64_t> time) {
     if (!time) return false;
-    auto found = heard_.find(std::string(station));
-    if (found == heard_.end()) found = heard_.emplace(std::string(station), std::vector<Heard>{}).first;
-    std::vector<Heard>& heard = found->second;
+    std::vector<Heard>& heard = heard_[std::string(station)];
     // Records too old to be repeated again; the log runs forward, mostly.
     const auto stale = std::find_if(heard.begin(), heard.end(), [&](const Heard& h) {
         return h.time >= *time - seconds_;

@@ -73,5 +73,4 @@ inline constexpr std::size_t kHeaderReadAhead = 16;
 // StationOfHeader does.
 StationPlace StationInBuffer(const char* header, std::size_t length);
 
-
 }  // namespace logpellmark

@@ -679,6 +679,10 @@ TEST_F(CliTest, KindsAndDuplicatesChooseTheRecords) {
     }
     const Outcome none = Run({"-s", "G4XYZ", "-n", "None", "day.txt"});
     EXPECT_EQ(none.err, "No record matched; no file was written.\n" + left);
+    // A value is given joined; a LOG after a bare --dedupe stays a LOG.
+    const Outcome bare = Run({"-s", "DL1*", "-o", "-", "--dedupe", "day.txt"});
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out.substr(bare.out.find("\r\n") + 2), direct);
 }
 
 // --stats adds up each station's great-circle steps in log order, and takes the top speed its
