@@ -678,7 +678,7 @@ TEST_F(CliTest, KindsAndDuplicatesChooseTheRecords) {
         EXPECT_EQ(outcome.err, c.summary) << shown;
     }
     const Outcome none = Run({"-s", "G4XYZ", "-n", "None", "day.txt"});
-    EXPECT_EQ(none.err, "No record matched; no file was written.\n" + left);
+    EXPECT_EQ(none.err, "No record matched in 4 records; no file was written.\n" + left);
     // A value is given joined; a LOG after a bare --dedupe stays a LOG.
     const Outcome bare = Run({"-s", "DL1*", "-o", "-", "--dedupe", "day.txt"});
     EXPECT_EQ(bare.status, 0) << bare.err;

@@ -69,7 +69,7 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
         ExtractResult r;
         r.recordsRead = c.read;
         r.utf16Text = c.utf16;
-        EXPECT_EQ(RunSummary(r, "x.txt"), c.summary);
+        EXPECT_EQ(RunSummary(r, "x.txt", "-k positions"), c.summary);
         EXPECT_EQ(ShortRunSummary(r), c.shortSummary);
     }
 
@@ -96,9 +96,10 @@ TEST(RunReport, SummaryTellsWhatWasLeftOut) {
     result.recordsCopied = 0;
     result.duplicatesLeftOut = 0;
     result.timestampedLeftOut = 1;
+    result.recordsRead = 5;
     EXPECT_EQ(RunSummary(result, "x.txt", ""),
-              "No record matched; no file was written.\n1 position report with a time stamp "
-              "(/ or @) of the chosen stations left out.");
+              "No record matched in 5 records; no file was written.\n1 position report with a "
+              "time stamp (/ or @) of the chosen stations left out.");
 }
 
 TEST(RunReport, ErrorTextShowsTheNumberWithItsSignSpace) {
