@@ -223,12 +223,12 @@ for size in "${SIZES[@]}"; do
     show empty "empty command (true)"
     show wc "wc -l"
     show cli "logpellmark-cli"
-    printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/cli.err")"
+    printf '  %-24s %s\n' "" "$(head -n 1 "$WORK/cli.err")"
     for format in "${FORMATS[@]}"; do show "$format" "logpellmark-cli -f $format"; done
     for format in "${POSITION_FORMATS[@]}"; do
         show "k_$format" "-k positions -f $format"
     done
-    printf '  %-24s %s\n' "" "$(tail -n 1 "$WORK/gpx.err")"
+    printf '  %-24s %s\n' "" "$(head -n 1 "$WORK/gpx.err")"
     for awk_program in "${awks[@]}"; do show "$awk_program" "$awk_program select.awk"; done
     if [[ $with_window == yes ]]; then
         show window "window run"
