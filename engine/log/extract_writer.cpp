@@ -48,18 +48,26 @@ ExtractWriter ExtractWriter::Create(const std::filesystem::path& path) {
     return ExtractWriter(file, Utf8OfPath(path), true);
 }
 
+ExtractWriter ExtractWriter::Replacing(const std::filesystem::path& path) {
+    auto replacement = std::make_unique<FileReplacement>(path);
+    ExtractWriter writer(replacement->File(), path.string(), true);
+    writer.replacement_ = std::move(replacement);
+    return writer;
+}
+
 ExtractWriter ExtractWriter::OnStream(std::FILE* stream, std::string name) {
     return ExtractWriter(stream, std::move(name), false);
 }
 
 ExtractWriter::ExtractWriter(ExtractWriter&& other) noexcept
     : file_(other.file_), name_(std::move(other.name_)), owned_(other.owned_),
-      pending_(std::move(other.pending_)) {
+      pending_(std::move(other.pending_)), replacement_(std::move(other.replacement_)) {
     other.file_ = nullptr;
 }
 
 ExtractWriter::~ExtractWriter() {
-    if (file_ == nullptr) return;
+    // A replacement not closed is incomplete: dropping it removes it.
+    if (file_ == nullptr || replacement_ != nullptr) return;
     if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), file_);
     if (owned_) {
         std::fclose(file_);
@@ -105,6 +113,10 @@ void ExtractWriter::Close() {
     std::FILE* file = file_;
     Flush();
     file_ = nullptr;
+    if (replacement_ != nullptr) {
+        replacement_->Commit();
+        return;
+    }
     errno = 0;
     const int result = owned_ ? std::fclose(file) : std::fflush(file);
     if (result != 0) FailWriting(errno != 0 ? errno : EIO);
