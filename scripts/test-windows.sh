@@ -269,6 +269,24 @@ else
 fi
 golden_case several-logs-glob glob -s 'DL1*,G4XYZ' -x '*-9' --until 2023-07-18 -n Both 'logs/day*.txt'
 golden_case several-logs-gpx glob -s '*' -f gpx -o - LOG logs/day2.txt
+# A run that fails after records were chosen: the older file of the extract's name stays as it
+# was, and nothing is left beside it.
+golden_case failed-run-keeps-older file -s '*' -f gpx -o logs/Old.txt LOG logs/missing.txt
+kept=yes
+for side in linux windows; do
+    logs="$golden/failed-run-keeps-older/$side/logs"
+    if ! printf 'old extract\r\n' | cmp -s - "$logs/Old.txt" ||
+        [ "$(ls -A "$logs" | LC_ALL=C sort | tr '\n' ' ')" != "Old.txt day.txt " ]; then
+        kept="no, on $side: $(ls -A "$logs" | tr '\n' ' ')"
+    fi
+done
+if [ "$kept" = yes ]; then
+    passed=$((passed + 1))
+    printf 'ok    %-22s %s\n' failed-run-older-file "the older file as it was, no temporary"
+else
+    failed=$((failed + 1))
+    printf 'FAIL  %-22s %s\n' failed-run-older-file "$kept"
+fi
 
 # A reader that goes away (`... -o - | head`): the Windows companion ends quietly, with status 1
 # (there is no SIGPIPE to end it by), where it used to report error 52 for standard output.

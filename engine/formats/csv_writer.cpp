@@ -60,10 +60,7 @@ public:
     bool NeedsPositions() const override { return true; }
 
     void Add(const ChosenRecord& record, ExtractWriter& out) override {
-        if (!headerWritten_) {
-            out.WriteLine(kHeaderRow);
-            headerWritten_ = true;
-        }
+        WriteHeaderRow(out);
         row_.clear();
         if (const auto seconds = UtcSecondsOfHeader(record.header, settings_.logClock)) {
             row_ += IsoUtcTime(*seconds);
@@ -92,7 +89,8 @@ public:
         out.WriteLine(row_);
     }
 
-    void Finish(ExtractWriter&) override {}
+    // A CSV with no record still has its header row.
+    void Finish(ExtractWriter& out) override { WriteHeaderRow(out); }
 
     // A file of ours begins with the header row; a table with other columns is another's.
     bool BeganFile(std::string_view head) const override {
@@ -100,6 +98,12 @@ public:
     }
 
 private:
+    void WriteHeaderRow(ExtractWriter& out) {
+        if (headerWritten_) return;
+        out.WriteLine(kHeaderRow);
+        headerWritten_ = true;
+    }
+
     void AddText(std::string_view logBytes) {
         row_ += ',';
         text_.clear();

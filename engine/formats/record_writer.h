@@ -22,8 +22,9 @@ struct ChosenRecord {
 };
 
 // Writes chosen records in one format. The run creates the extract at the first chosen
-// record, hands each record to Add in log order, and calls Finish once after the last one
-// (never when nothing was chosen), then closes the extract. Failures are thrown as Failure.
+// record, hands each record to Add in log order, and calls Finish once after the last one,
+// then closes the extract. When nothing was chosen, Finish is called only for an extract on a
+// stream, which then gets a whole document with no record. Failures are thrown as Failure.
 class RecordWriter {
 public:
     virtual ~RecordWriter() = default;

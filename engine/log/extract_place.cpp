@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "file_names.h"
+#include "file_replacement.h"
 #include "log_text.h"
 #include "start_marker.h"
 
@@ -37,6 +38,10 @@ bool IsOtherFile(const std::filesystem::path& path, const RecordWriter* writer) 
 }
 
 }  // namespace
+
+bool WrittenWholeOrNotAtAll(const ExtractOutput& output) noexcept {
+    return output.recordWriter != nullptr && !std::holds_alternative<ExtractOnStream>(output.place);
+}
 
 std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
                           const std::filesystem::path& logPath,
@@ -74,6 +79,9 @@ std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const Extrac
         named != nullptr && named->replaceOther && IsOtherFile(extractPath, output.recordWriter)
         && !named->replaceOther(extractPath)) {
         return std::nullopt;
+    }
+    if (WrittenWholeOrNotAtAll(output) && FileReplacement::Suits(extractPath)) {
+        return ExtractWriter::Replacing(extractPath);
     }
     return ExtractWriter::Create(extractPath);
 }

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "failure.h"
 #include "file_names.h"
@@ -52,6 +55,10 @@ public:
     // place was not to be replaced.
     bool Ended() const noexcept { return stopped_ || copier_.Ended(); }
 
+    // `failure`, told that nothing was written where that is so (see RecordCopier::FailureNote);
+    // none when there is nothing to tell or no memory to tell it with.
+    std::optional<Failure> Told(const Failure& failure) const noexcept;
+
 private:
     // What the framer asks at a yield point; none when the caller asked for no yields.
     RecordFramer::Yield YieldHook();
@@ -94,6 +101,17 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     bytesBefore_ += framer.BytesRead();
 }
 
+std::optional<Failure> Run::Told(const Failure& failure) const noexcept {
+    try {
+        const std::string note = copier_.FailureNote();
+        if (note.empty()) return std::nullopt;
+        return Failure(failure.number(), failure.source(), failure.description() + note,
+                       failure.helpFile(), failure.helpContext());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 RecordFramer::Yield Run::YieldHook() {
     const ExtractHooks& hooks = request_.hooks;
     if (!hooks.yield && !hooks.stopRequested && hooks.progress == nullptr) return {};
@@ -113,8 +131,9 @@ void Run::ReportProgress(std::uint64_t bytesOfLog) const noexcept {
 
 }  // namespace
 
-ExtractResult RunExtract(const ExtractRequest& request) {
-    Run run(request);
+namespace {
+
+ExtractResult ReadLogs(const ExtractRequest& request, Run& run) {
     try {
         const ExtractInput& input = request.input;
         const std::size_t logs = 1 + input.furtherLogs.size();
@@ -130,6 +149,21 @@ ExtractResult RunExtract(const ExtractRequest& request) {
         return run.Finish();
     } catch (const std::bad_alloc&) {
         throw Failure(ErrorNumber::OutOfMemory);
+    }
+}
+
+}  // namespace
+
+ExtractResult RunExtract(const ExtractRequest& request) {
+    // The run, and with it an extract not yet in its file's place, is gone before the failure
+    // reaches the caller.
+    Run run(request);
+    try {
+        return ReadLogs(request, run);
+    } catch (const Failure& failure) {
+        std::optional<Failure> told = run.Told(failure);
+        if (!told) throw;
+        throw std::move(*told);
     }
 }
 

@@ -109,7 +109,8 @@ struct ExtractRequest {
 struct ExtractResult {
     std::uint64_t recordsCopied = 0;
     // Where the extract was written; empty when nothing was copied (no file was made), or the
-    // file left as it was when its replacement was declined.
+    // file left as it was when its replacement was declined; "-" for a stream, which a format
+    // other than the UI-View extract finishes even when nothing was copied.
     std::filesystem::path extractPath;
     // Yes when the run ended at its first copy because the file at the extract's place was
     // not to be replaced (ExtractNamedInFolder::replaceOther); nothing was written.
@@ -138,7 +139,9 @@ struct ExtractResult {
 // (62), an extract that cannot be created or written (flushing and closing included), a
 // malformed header line, an output name that is not a bare file name (52), an extract that
 // would be one of the logs (75, also when a stream is written to one), and no memory to be had
-// (7). Files are closed before it returns or throws; the extract keeps what was written.
+// (7). Files are closed before it returns or throws. The UI-View extract keeps what was
+// written; another format to a file is written whole or not at all (WrittenWholeOrNotAtAll):
+// its failure ends in " (nothing was written to NAME)", and an older file there is as it was.
 ExtractResult RunExtract(const ExtractRequest& request);
 
 }  // namespace logpellmark

@@ -50,7 +50,7 @@ ExtractWriter ExtractWriter::Create(const std::filesystem::path& path) {
 
 ExtractWriter ExtractWriter::Replacing(const std::filesystem::path& path) {
     auto replacement = std::make_unique<FileReplacement>(path);
-    ExtractWriter writer(replacement->File(), path.string(), true);
+    ExtractWriter writer(replacement->File(), Utf8OfPath(path), true);
     writer.replacement_ = std::move(replacement);
     return writer;
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "failure.h"
+#include "log_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,7 +125,7 @@ bool FileReplacement::Suits(const fs::path& target) {
 }
 
 FileReplacement::FileReplacement(const fs::path& target)
-    : target_(Resolved(target)), name_(target.string()) {
+    : target_(Resolved(target)), name_(Utf8OfPath(target)) {
     std::optional<unsigned> mode;
     errno = 0;
     if (!MayReplace(target_, mode)) throw FailureFromErrno(errno, name_);

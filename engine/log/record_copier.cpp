@@ -8,6 +8,7 @@
 
 #include "extract_place.h"
 #include "header_route.h"
+#include "log_text.h"
 #include "record_time.h"
 #include "start_marker.h"
 
@@ -85,9 +86,25 @@ void RecordCopier::Copy(const FramedRecord& record) {
 }
 
 void RecordCopier::Finish() {
+    if (!extract_ && writer_ != nullptr &&
+        std::holds_alternative<ExtractOnStream>(request_.output.place)) {
+        std::optional<ExtractWriter> opened =
+            OpenExtract(request_.input, request_.output, log_, logPath_, result_.extractPath);
+        if (opened) extract_ = std::make_unique<ExtractWriter>(std::move(*opened));
+    }
     if (!extract_) return;
     if (writer_ != nullptr) writer_->Finish(*extract_);
     extract_->Close();
+}
+
+std::string RecordCopier::FailureNote() const {
+    if (!WrittenWholeOrNotAtAll(request_.output) || (extract_ && !extract_->Replaces())) return {};
+    std::filesystem::path target = result_.extractPath;
+    if (const auto* path = std::get_if<std::filesystem::path>(&request_.output.place)) {
+        target = *path;
+    }
+    if (target.empty()) return " (nothing was written)";
+    return " (nothing was written to " + Utf8OfPath(target) + ")";
 }
 
 }  // namespace logpellmark

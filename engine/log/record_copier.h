@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "duplicate_filter.h"
 #include "extract_run.h"
@@ -30,8 +31,14 @@ public:
     bool Ended() const noexcept { return result_.replaceDeclined; }
 
     // Finishes the format and closes the extract, when one was made; throws Failure when that
-    // fails.
+    // fails. A format written to a stream is finished even when nothing was chosen (a CSV
+    // header row, an empty document), so that what reads the stream gets a whole one.
     void Finish();
+
+    // What a failure of the run adds to its description, after the copier has gone: " (nothing
+    // was written to NAME)" for an extract written whole or not at all (see
+    // WrittenWholeOrNotAtAll) that was not written directly; empty otherwise.
+    std::string FailureNote() const;
 
     // What was copied so far (`stopped` is the caller's to set).
     const ExtractResult& Result() const noexcept { return result_; }

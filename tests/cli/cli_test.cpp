@@ -685,6 +685,37 @@ TEST_F(CliTest, KindsAndDuplicatesChooseTheRecords) {
     EXPECT_EQ(bare.out.substr(bare.out.find("\r\n") + 2), direct);
 }
 
+// Whatever reads standard output gets a whole document even when no record was chosen.
+TEST_F(CliTest, NothingChosenOnStandardOutputIsStillAWholeDocument) {
+    const struct {
+        const char* format;
+        std::string out;
+    } cases[] = {
+        {"tnc2", ""},
+        {"csv", "time,station,destination,path,type,latitude,longitude,speed_kmh,course_deg,"
+                "altitude_m,symbol,comment\r\n"},
+        {"gpx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                "<gpx version=\"1.1\" creator=\"Log Pellmark\" "
+                "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\">\r\n"
+                "</gpx>\r\n"},
+        {"kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+                "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\r\n"
+                "  <Document>\r\n    <Folder>\r\n      <name>Stations</name>\r\n"
+                "    </Folder>\r\n  </Document>\r\n</kml>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const Outcome outcome = Run({"-s", "NOBODY", "-f", c.format, "-q", "-o", "-", "log.txt"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+    }
+    // To a file, nothing chosen still makes no file.
+    EXPECT_EQ(Run({"-s", "NOBODY", "-f", "gpx", "-o", "none.gpx", "log.txt"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "none.gpx"));
+}
+
 // --stats adds up each station's great-circle steps in log order, and takes the top speed its
 // reports gave; the total adds the distances and takes the top of the speeds.
 TEST_F(CliTest, StatsTellDistanceAndTopSpeed) {
