@@ -16,7 +16,6 @@
 #include "help_text.h"
 #include "log_arguments.h"
 #include "log_text.h"
-#include "native_text.h"
 #include "pattern_warnings.h"
 #include "station_patterns.h"
 #include "upper_case.h"
@@ -151,6 +150,20 @@ std::vector<std::string> EmptyValuesKept(const CLI::App& app,
     return kept;
 }
 
+// The option that takes a value when the last argument names it alone ("-s", "--since"), as
+// getopt_long's "requires an argument" tells it; null otherwise.
+const CLI::Option* OptionLeftWithoutValue(const CLI::App& app,
+                                          const std::vector<std::string>& arguments) {
+    if (arguments.empty() || std::find(arguments.begin(), arguments.end(), "--") != arguments.end()) {
+        return nullptr;
+    }
+    const std::string& last = arguments.back();
+    const bool named = last.size() == 2 || (last.size() > 2 && last.rfind("--", 0) == 0);
+    if (last[0] != '-' || !named || last.find('=') != std::string::npos) return nullptr;
+    const CLI::Option* option = app.get_option_no_throw(last);
+    return option != nullptr && option->get_items_expected_min() > 0 ? option : nullptr;
+}
+
 }  // namespace
 
 std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Options& options) {
@@ -275,14 +288,11 @@ std::optional<int> ReadCommandLine(const std::vector<std::string>& arguments, Op
                                     "together"
                                   : "options '--name' and '--output' cannot be used together");
         }
-        // "--search: 1 required TEXT missing": an option given last, without its value.
-        const std::string what = e.what();
-        if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
-            what.find(": 1 required") != std::string::npos) {
-            return UsageError("option '" + what.substr(0, what.find_first_of(",:")) +
-                              "' requires an argument");
+        if (const CLI::Option* option = OptionLeftWithoutValue(app, split);
+            option != nullptr && dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+            return UsageError("option '" + option->get_name() + "' requires an argument");
         }
-        return UsageError(what);
+        return UsageError(e.what());
     }
     if (!app.remaining().empty()) return UsageError(UnplacedArgument(app.remaining().front()));
     if (log->count() == 0) return UsageError("missing LOG operand");

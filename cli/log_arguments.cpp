@@ -6,15 +6,13 @@
 #include <optional>
 
 #include "log_span.h"
-#include "native_text.h"
+#include "log_text.h"
 
 #ifdef _WIN32
 #include <algorithm>
 #include <string_view>
 
 #include "windows_api.h"
-
-#include "log_text.h"
 #endif
 
 namespace logpellmark {

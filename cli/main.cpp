@@ -67,48 +67,6 @@ std::filesystem::path StandardInputPath() {
 #endif
 }
 
-// What can be known to fail before the logs are read: a folder given for the extract that is
-// not there, an extract that is a folder, and one that would be one of the logs (a FIFO too).
-// Throws Failure. (The first log's folder, where the extract goes by default, is the log's to
-// report.)
-void CheckExtractPlace(const ExtractRequest& request, const std::vector<std::string>& logNames,
-                       bool outputGiven) {
-    const ExtractInput& input = request.input;
-    const std::size_t logs = 1 + input.furtherLogs.size();
-    const auto logPath = [&](std::size_t i) -> const std::filesystem::path& {
-        return i == 0 ? input.log : input.furtherLogs[i - 1];
-    };
-    if (const auto* onStream = std::get_if<ExtractOnStream>(&request.output.place)) {
-        for (std::size_t i = 0; i < logs; ++i) {
-            const bool onLog = i == 0 && input.stream != nullptr
-                                   ? SameFile(onStream->stream, input.stream)
-                                   : SameFile(onStream->stream, logPath(i));
-            if (onLog) {
-                throw Failure(ErrorNumber::PathFileAccessError,
-                              "standard output is the log being read: " +
-                                  (input.stream != nullptr ? std::string("standard input")
-                                                           : logNames[i]));
-            }
-        }
-        return;
-    }
-    const std::filesystem::path& path = std::get<std::filesystem::path>(request.output.place);
-    const std::filesystem::path folder = path.parent_path();
-    std::error_code error;
-    if (outputGiven && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        throw Failure(ErrorNumber::PathNotFound, Utf8OfPath(path));
-    }
-    if (std::filesystem::is_directory(path, error)) {
-        throw Failure(ErrorNumber::PathFileAccessError, Utf8OfPath(path) + " is a folder");
-    }
-    for (std::size_t i = 0; i < logs; ++i) {
-        if (SameFile(path, logPath(i))) {
-            throw Failure(ErrorNumber::PathFileAccessError,
-                          Utf8OfPath(path) + " is the log being read; choose another name");
-        }
-    }
-}
-
 int Run(const Options& options) {
     ExtractRequest request;
     ExtractSelection& selection = request.selection;
@@ -200,7 +158,6 @@ int Run(const Options& options) {
         }
     }
     try {
-        CheckExtractPlace(request, logNames, !options.output.empty());
         const ExtractResult result = RunExtract(request);
         if (bar) bar->Clear();
         if (stats) {

@@ -31,16 +31,4 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 #endif
 
-#ifdef _WIN32
-std::filesystem::path PathOfUtf8(const std::string& name) {
-    // Windows reads "/" as "\", but wine takes a name that begins with "/" for a path of its
-    // host: with Windows' own separator "/logs/day.txt" is the current drive's root on both.
-    std::filesystem::path path(std::u8string(name.begin(), name.end()));
-    return path.make_preferred();
-}
-#else
-// A name here is bytes, whatever they spell: taken and given back unchanged.
-std::filesystem::path PathOfUtf8(const std::string& name) { return name; }
-#endif
-
 }  // namespace logpellmark

@@ -26,7 +26,7 @@ function(write_windows_text output)
 endfunction()
 
 set(windowsText ${CMAKE_CURRENT_BINARY_DIR}/windows)
-write_windows_text(${windowsText}/help.txt ${PROJECT_SOURCE_DIR}/window/help.txt)
+write_windows_text(${windowsText}/help.txt ${PROJECT_SOURCE_DIR}/data/help.txt)
 configure_file(README-windows.txt.in ${windowsText}/README.txt.in @ONLY)
 write_windows_text(${windowsText}/README.txt ${windowsText}/README.txt.in)
 # Our licence, then those of what the programs hold (CLI11, the GCC and mingw-w64 runtimes).

@@ -37,27 +37,56 @@ bool IsOtherFile(const std::filesystem::path& path, const RecordWriter* writer) 
     return writer != nullptr ? !writer->BeganFile(head) : !BeginsWithStartMarker(head);
 }
 
+[[noreturn]] void RefuseLogAsExtract(const std::filesystem::path& extractPath) {
+    throw Failure(ErrorNumber::PathFileAccessError,
+                  Utf8OfPath(extractPath) + " is the log being read; choose another name");
+}
+
+// Standard output appended to a log would grow the log while it is read. `firstLog` is the
+// first log's stream when it is open.
+void CheckStreamIsNoLog(const ExtractInput& input, std::FILE* stream, std::FILE* firstLog) {
+    const auto refuse = [](const std::string& logName) {
+        throw Failure(ErrorNumber::PathFileAccessError,
+                      "standard output is the log being read: " + logName);
+    };
+    if (firstLog != nullptr ? SameFile(stream, firstLog) : SameFile(stream, input.log)) {
+        refuse(input.stream != nullptr ? std::string("standard input") : Utf8OfPath(input.log));
+    }
+    for (const std::filesystem::path& log : input.furtherLogs) {
+        if (SameFile(stream, log)) refuse(Utf8OfPath(log));
+    }
+}
+
 }  // namespace
 
 bool WrittenWholeOrNotAtAll(const ExtractOutput& output) noexcept {
     return output.recordWriter != nullptr && !std::holds_alternative<ExtractOnStream>(output.place);
 }
 
-std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
-                          const std::filesystem::path& logPath,
-                          std::filesystem::path& extractPath) {
+void CheckExtractPlace(const ExtractInput& input, const ExtractOutput& output) {
     if (const auto* onStream = std::get_if<ExtractOnStream>(&output.place)) {
-        // Standard output appended to a log would grow the log while it is read.
-        const bool onALog =
-            SameFile(onStream->stream, log) ||
-            std::any_of(input.furtherLogs.begin(), input.furtherLogs.end(),
-                        [&](const std::filesystem::path& other) {
-                            return SameFile(onStream->stream, other);
-                        });
-        if (onALog) {
-            throw Failure(ErrorNumber::PathFileAccessError,
-                          "standard output is the log being read: " + Utf8OfPath(logPath));
-        }
+        CheckStreamIsNoLog(input, onStream->stream, input.stream);
+        return;
+    }
+    const auto* path = std::get_if<std::filesystem::path>(&output.place);
+    if (path == nullptr) return;
+    const std::filesystem::path folder = path->parent_path();
+    std::error_code error;
+    if (!folder.empty() && folder != input.log.parent_path() &&
+        !std::filesystem::is_directory(folder, error)) {
+        throw Failure(ErrorNumber::PathNotFound, Utf8OfPath(*path));
+    }
+    if (std::filesystem::is_directory(*path, error)) {
+        throw Failure(ErrorNumber::PathFileAccessError, Utf8OfPath(*path) + " is a folder");
+    }
+    if (IsOneOfTheLogs(input, *path)) RefuseLogAsExtract(*path);
+}
+
+std::optional<ExtractWriter> OpenExtract(const ExtractInput& input,
+                                         const ExtractOutput& output,
+                                         std::filesystem::path& extractPath) {
+    // A stream or a path was checked before the first log was read (CheckExtractPlace).
+    if (const auto* onStream = std::get_if<ExtractOnStream>(&output.place)) {
         extractPath = "-";
         return ExtractWriter::OnStream(onStream->stream, "standard output");
     }
@@ -71,10 +100,7 @@ std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const Extrac
         }
         extractPath = named.folder / PathOfUtf8(name + named.extension);
     }
-    if (IsOneOfTheLogs(input, extractPath)) {
-        throw Failure(ErrorNumber::PathFileAccessError,
-                      Utf8OfPath(extractPath) + " is the log being read; choose another name");
-    }
+    if (IsOneOfTheLogs(input, extractPath)) RefuseLogAsExtract(extractPath);
     if (const auto* named = std::get_if<ExtractNamedInFolder>(&output.place);
         named != nullptr && named->replaceOther && IsOtherFile(extractPath, output.recordWriter)
         && !named->replaceOther(extractPath)) {

@@ -17,14 +17,18 @@ namespace logpellmark {
 // what was written.
 bool WrittenWholeOrNotAtAll(const ExtractOutput& output) noexcept;
 
-// Opens the extract where `output` places it, for a run reading `log` (the open log, named
-// `logPath`) of `input`; `extractPath` is set to its path ("-" for a stream). None, with
-// nothing opened, when a file the format did not write is there and the place's
-// `replaceOther` answers no. Throws Failure, before anything is opened for writing, for a name
-// that is not a bare file name (52) and for an extract that would be one of the logs (75); and
-// when the file cannot be created.
-std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const ExtractOutput& output, std::FILE* log,
-                          const std::filesystem::path& logPath,
+// The checks on where the extract goes that need no record, made before the first log is
+// opened: standard output that is one of the logs (75); a path whose folder is not there (76;
+// the first log's own folder is the log's to report), that is a folder or one of the logs (75).
+// An extract named in a folder is checked when it is opened. Throws Failure.
+void CheckExtractPlace(const ExtractInput& input, const ExtractOutput& output);
+
+// Opens the extract where `output` places it, after CheckExtractPlace, for a run reading
+// `input`; `extractPath` is set to its path ("-" for a stream). None, with nothing opened, when
+// a file the format did not write is there and the place's `replaceOther` answers no. Throws
+// Failure, before anything is opened for writing, for a name in a folder that is not a bare
+// file name (52) or names one of the logs (75); and when the file cannot be created.
+std::optional<ExtractWriter> OpenExtract(const ExtractInput& input, const ExtractOutput& output,
                           std::filesystem::path& extractPath);
 
 }  // namespace logpellmark

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "extract_place.h"
 #include "failure.h"
 #include "file_names.h"
 #include "log_text.h"
@@ -83,7 +84,6 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     const ReportKinds& kinds = request_.selection.kinds;
     RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
                         kinds.LeftOut(kTimestampedKinds));
-    copier_.BeginLog(log, logPath);
     try {
         FramedRecord record;
         while (!copier_.Ended() && framer.Next(record)) copier_.Take(record);
@@ -136,6 +136,7 @@ namespace {
 ExtractResult ReadLogs(const ExtractRequest& request, Run& run) {
     try {
         const ExtractInput& input = request.input;
+        CheckExtractPlace(input, request.output);
         const std::size_t logs = 1 + input.furtherLogs.size();
         for (std::size_t i = 0; i < logs && !run.Ended(); ++i) {
             const std::filesystem::path& logPath = i == 0 ? input.log : input.furtherLogs[i - 1];

@@ -26,11 +26,6 @@ RecordCopier::RecordCopier(const ExtractRequest& request)
     }
 }
 
-void RecordCopier::BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept {
-    log_ = log;
-    logPath_ = logPath;
-}
-
 void RecordCopier::Take(const FramedRecord& record) {
     if (result_.replaceDeclined) return;
     if (!selection_.Wants(record.header, record.station)) return;
@@ -51,7 +46,7 @@ void RecordCopier::Take(const FramedRecord& record) {
 void RecordCopier::Copy(const FramedRecord& record) {
     if (!extract_) {
         std::optional<ExtractWriter> opened =
-            OpenExtract(request_.input, request_.output, log_, logPath_, result_.extractPath);
+            OpenExtract(request_.input, request_.output, result_.extractPath);
         if (!opened) {
             result_.replaceDeclined = true;
             return;
@@ -89,7 +84,7 @@ void RecordCopier::Finish() {
     if (!extract_ && writer_ != nullptr &&
         std::holds_alternative<ExtractOnStream>(request_.output.place)) {
         std::optional<ExtractWriter> opened =
-            OpenExtract(request_.input, request_.output, log_, logPath_, result_.extractPath);
+            OpenExtract(request_.input, request_.output, result_.extractPath);
         if (opened) extract_ = std::make_unique<ExtractWriter>(std::move(*opened));
     }
     if (!extract_) return;

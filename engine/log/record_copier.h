@@ -20,9 +20,6 @@ public:
     // Keeps a reference to `request`, which must outlive it.
     explicit RecordCopier(const ExtractRequest& request);
 
-    // The log the next records come from: open as `log`, named `logPath`.
-    void BeginLog(std::FILE* log, const std::filesystem::path& logPath) noexcept;
-
     // Copies the record when the selection wants it. Throws Failure as OpenExtract does at the
     // first copy, and when a write fails. Once the replacement of a file was declined there,
     // takes nothing more.
@@ -52,8 +49,6 @@ private:
     // Whether a copied record's report is decoded: for a writer that needs positions, or for
     // the hook told of every record copied.
     const bool decodes_;
-    std::FILE* log_ = nullptr;
-    std::filesystem::path logPath_;
     std::unique_ptr<ExtractWriter> extract_;
     // Records copied lately, when records heard twice are to be left out.
     std::unique_ptr<DuplicateFilter> duplicates_;

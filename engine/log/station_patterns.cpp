@@ -25,34 +25,10 @@ bool SameBytes(const char* a, const char* b, std::size_t size) noexcept {
 }
 }  // namespace
 
-bool StationMatches(std::string_view pattern, std::string_view station) noexcept {
-    if (!pattern.empty() && pattern.back() == '*') {
-        pattern.remove_suffix(1);
-        return station.size() >= pattern.size() &&
-               SameBytes(station.data(), pattern.data(), pattern.size());
-    }
-    if (!pattern.empty() && pattern.front() == '*') {
-        pattern.remove_prefix(1);
-        return station.size() >= pattern.size() &&
-               SameBytes(station.data() + station.size() - pattern.size(), pattern.data(),
-                         pattern.size());
-    }
-    return station.size() == pattern.size() &&
-           SameBytes(station.data(), pattern.data(), pattern.size());
-}
-
-std::optional<std::size_t> FirstMatchingPattern(const PatternList& patterns,
-                                                std::string_view station) noexcept {
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        if (StationMatches(patterns[i], station)) return i + 1;
-    }
-    return std::nullopt;
-}
-
 StationMatcher::StationMatcher(const PatternList& patterns) {
     patterns_.reserve(patterns.size());
     for (std::string_view pattern : patterns) {
-        // The rules of StationMatches, in its order: a trailing "*" first.
+        // A trailing "*" first.
         Kind kind = Kind::Equal;
         if (!pattern.empty() && pattern.back() == '*') {
             kind = Kind::Prefix;

@@ -4,7 +4,6 @@
 
 #include <bitset>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,21 +17,15 @@ using PatternList = std::vector<std::string>;
 // Empty pieces stay. There is no limit on the text's length.
 PatternList SplitSearchString(std::string_view searchString);
 
-// Whether `station` matches `pattern`: a trailing "*" matches any rest, otherwise a leading
-// "*" matches any beginning, otherwise the two must be equal. Comparison is exact, byte by byte.
-bool StationMatches(std::string_view pattern, std::string_view station) noexcept;
-
-// The number (from 1) of the first pattern that matches, or none.
-std::optional<std::size_t> FirstMatchingPattern(const PatternList& patterns,
-                                                std::string_view station) noexcept;
-
 // A pattern list made ready for matching millions of stations: each pattern's kind is decided
-// once, not at every station.
+// once, not at every station. A station matches a pattern with a trailing "*" when it begins
+// with the rest, otherwise one with a leading "*" when it ends with the rest, otherwise one
+// equal to it; a "*" elsewhere is an ordinary byte. Comparison is exact, byte by byte.
 class StationMatcher {
 public:
     explicit StationMatcher(const PatternList& patterns);
 
-    // Whether any pattern matches the station (FirstMatchingPattern finds one).
+    // Whether any pattern matches the station.
     bool MatchesAny(std::string_view station) const noexcept {
         if (pairsDecide_ && station.size() >= 2 &&
             !firstPairs_[Pair(station[0], station[1])] &&

@@ -49,8 +49,16 @@ std::string Utf8OfPath(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+#ifdef _WIN32
 std::filesystem::path PathOfUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    // Windows reads "/" as "\", but wine takes a name that begins with "/" for a path of its
+    // host: with Windows' own separator "/logs/day.txt" is the current drive's root on both.
+    std::filesystem::path path(std::u8string(text.begin(), text.end()));
+    return path.make_preferred();
 }
+#else
+// A name here is bytes, whatever they spell: taken and given back unchanged.
+std::filesystem::path PathOfUtf8(std::string_view text) { return std::filesystem::path(text); }
+#endif
 
 }  // namespace logpellmark

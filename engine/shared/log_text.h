@@ -16,7 +16,8 @@ std::string Utf8OfLogBytes(std::string_view bytes);
 // The UTF-8 spelling of a path, with the platform's own separators as the path holds them.
 std::string Utf8OfPath(const std::filesystem::path& path);
 // The path that UTF-8 text spells, whatever the code page (text between the engine and its
-// callers is UTF-8; only the log's own bytes are in the code page).
+// callers is UTF-8; only the log's own bytes are in the code page); on Windows with its own
+// separator "\". The way back is Utf8OfPath.
 std::filesystem::path PathOfUtf8(std::string_view text);
 
 #ifdef _WIN32

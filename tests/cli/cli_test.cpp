@@ -378,6 +378,7 @@ TEST_F(CliTest, BadUsageIsNamedOnOneLineAndExitsWithTwo) {
         {{"-s", "X"}, "missing LOG operand"},
         {{"-s"}, "option '--search' requires an argument"},
         {{"-s", "X", "log.txt", "-d"}, "option '--since' requires an argument"},
+        {{"-s", "X", "log.txt", "--until"}, "option '--until' requires an argument"},
         {{"-s", "X", "-n", "a", "-o", "b", "log.txt"},
          "options '--name' and '--output' cannot be used together"},
         {{"--bogus", "-s", "X", "log.txt"}, "unrecognized option '--bogus'"},

@@ -32,10 +32,10 @@ TEST(SplitSearchString, HasNoLengthLimit) {
     ASSERT_EQ(patterns.size(), 2u);
     EXPECT_EQ(patterns[0].size(), 40000u);
     EXPECT_EQ(patterns[1], "B");
-    EXPECT_TRUE(StationMatches(patterns[1], "B"));
+    EXPECT_TRUE(StationMatcher(patterns).MatchesAny("B"));
 }
 
-TEST(StationMatches, FollowsTheStarRules) {
+TEST(StationMatcher, FollowsTheStarRules) {
     const struct {
         const char* pattern;
         const char* station;
@@ -66,30 +66,26 @@ TEST(StationMatches, FollowsTheStarRules) {
         {" K1ABC", " K1ABC", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StationMatches(c.pattern, c.station), c.expected)
-            << "'" << c.pattern << "' against '" << c.station << "'";
-        // The matcher the run uses decides each pattern's kind once: the same answers.
         EXPECT_EQ(StationMatcher({c.pattern}).MatchesAny(c.station), c.expected)
-            << "matcher: '" << c.pattern << "' against '" << c.station << "'";
+            << "'" << c.pattern << "' against '" << c.station << "'";
     }
 }
 
-TEST(FirstMatchingPattern, GivesTheFirstMatchCountedFromOne) {
-    const PatternList patterns = SplitSearchString("K1*,W1AW,W1*,*");
-    EXPECT_EQ(FirstMatchingPattern(patterns, "W1AW"), 2u);
-    EXPECT_EQ(FirstMatchingPattern(patterns, "W1XYZ"), 3u);
-    EXPECT_EQ(FirstMatchingPattern(patterns, "G4ABC"), 4u);
-    EXPECT_EQ(FirstMatchingPattern(SplitSearchString("K1*,W1AW"), "G4ABC"), std::nullopt);
-    EXPECT_EQ(FirstMatchingPattern(SplitSearchString(","), ""), 1u);
-
-    // A list answers yes when any of its patterns does, whichever that is.
-    for (const char* station : {"W1AW", "W1XYZ", "G4ABC", "K1ABC", "", "*W1"}) {
-        for (const char* search : {"K1*,W1AW,W1*,*", "K1*,W1AW", ",", "G4XYZ,*BC,*W1*"}) {
-            const PatternList list = SplitSearchString(search);
-            EXPECT_EQ(StationMatcher(list).MatchesAny(station),
-                      FirstMatchingPattern(list, station).has_value())
-                << search << " against '" << station << "'";
-        }
+TEST(StationMatcher, AListMatchesWhenAnyOfItsPatternsDoes) {
+    const struct {
+        const char* search;
+        const char* station;
+        bool expected;
+    } cases[] = {
+        {"K1*,W1AW,W1*,*", "W1AW", true},  {"K1*,W1AW,W1*,*", "G4ABC", true},
+        {"K1*,W1AW", "W1XYZ", false},      {"K1*,W1AW", "K1ABC", true},
+        {"K1*,W1AW", "", false},           {",", "", true},
+        {",", "W1AW", false},              {"G4XYZ,*BC,*W1*", "G4ABC", true},
+        {"G4XYZ,*BC,*W1*", "*W1", true},   {"G4XYZ,*BC,*W1*", "W1AW", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StationMatcher(SplitSearchString(c.search)).MatchesAny(c.station), c.expected)
+            << c.search << " against '" << c.station << "'";
     }
 }
 

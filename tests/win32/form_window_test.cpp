@@ -524,8 +524,9 @@ TEST_F(OpenTest, NamesCrossTheWindowsEdgeWholeInTheCodePageInUse)
 {
     // The runs under another code page say which they expect, so that a run that did not get
     // it cannot pass for one that did.
-    if (const char* expected = std::getenv("LOGPELLMARK_EXPECT_ACP"))
+    if (const char* expected = std::getenv("LOGPELLMARK_EXPECT_ACP")) {
         ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    }
 
     // An extract named in Cyrillic is written under that name.
     const std::wstring cyrillic = L"\u041F\u0440\u0438";
