@@ -39,6 +39,12 @@ public:
         std::fprintf(stderr, "[%s] %s\n", qPrintable(title),
                      qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
     }
+    // The benchmark writes into a folder of its own: any question is a fault of the run.
+    bool askYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        showOk(nullptr, title, text, QString(), 0);
+        return false;
+    }
 };
 
 class NoViewer final : public ViewerLaunch {
