@@ -209,6 +209,9 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         const std::unique_ptr<RecordWriter> writer =
             MakeRecordWriter(format_, FormatSettings{TimeZone::Local()});
         request.output.recordWriter = writer.get();
+        // A map wants every position, those with a time stamp of their own too; the UI-View
+        // extract keeps the six kinds it always took, byte for byte.
+        if (format_ != OutputFormat::UiView) request.selection.kinds = ReportKinds::Positions();
         // The switch's state as its last click left it: asked at every matching record, where
         // asking the control itself would cost a window message each time.
         request.selection.startDaySwitch = [this] { return switchOn_; };
@@ -274,8 +277,8 @@ void FormController::stopAnimation() {
 }
 
 void FormController::showOutcome(const ExtractResult& result) {
-    // The tool tip names the extract by its full path; the window offers no choice of the
-    // report kinds, so none is named for the timestamped reports left out.
+    // The tool tip names the extract by its full path. Only the UI-View extract leaves
+    // timestamped reports out, by its own rule, so no option is named for them.
     std::string status = ShortRunSummary(result);
     std::string detail = RunSummary(result, ShownPath(result.extractPath), "");
     AddPatternWarnings(patternWarnings_, status, detail);

@@ -153,7 +153,8 @@ TEST_F(OpenTest, AFileThatIsNoEarlierExtractIsReplacedOnlyAfterYes) {
 }
 
 // The Extract menu's formats: one chosen, UI-View's at first; the chosen one names the file and
-// writes it as the engine's writer of that format does with the computer's own clock.
+// writes it as the engine's writer of that format does with the computer's own clock, a map's
+// formats taking the position reports with a time stamp too (the UI-View extract its own six).
 TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
     EXPECT_EQ(form->format(), OutputFormat::UiView);
 #ifdef _WIN32
@@ -163,7 +164,9 @@ TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
     const ScopedTz zone("XST-5");
     const TimeZone local = TimeZone::FixedOffset(5 * 3600);
 #endif
-    const auto log = writeLog("day.txt", kW1awNewYear + kPosition + kK1abc + kPosition);
+    const std::string timestamped = "@092345z5131.00N/00011.00W>Moving\r\n";
+    const auto log =
+        writeLog("day.txt", kW1awNewYear + kPosition + kK1abc + kPosition + kW1awNewYear + timestamped);
     face->type("W1AW");
     const struct {
         MenuItem item;
@@ -188,11 +191,12 @@ TEST_F(OpenTest, TheChosenFormatDecidesTheNextExtractsWriterAndExtension) {
         request.selection.patterns = SplitSearchString("W1AW");
         request.output.place = logs / "expected";
         request.output.recordWriter = writer.get();
+        if (row.format != OutputFormat::UiView) request.selection.kinds = ReportKinds::Positions();
         RunExtract(request);
         EXPECT_EQ(ReadFile(logs / row.file), ReadFile(logs / "expected"));
         EXPECT_NE(ReadFile(logs / row.file), "");
         EXPECT_EQ((*face)[Control::Label1].text,
-                  row.format == OutputFormat::UiView ? "1 copied" : "1 copied (1 position)");
+                  row.format == OutputFormat::UiView ? "1 copied" : "2 copied (2 positions)");
     }
 }
 

@@ -197,7 +197,7 @@ replace_question() {
     echo "ok    replace-question       No kept Other.txt, Yes replaced it; an earlier extract replaced unasked"
 }
 
-# --- The Extract menu's GPX: the same file as the Windows companion's -f gpx --time-zone local ----
+# --- The Extract menu's GPX: the Windows companion's -f gpx -k positions --time-zone local --
 gpx_from_menu() {
     local run="$work/run"
     focus_on "$window" || { fail gpx-menu "the window does not take the focus"; return; }
@@ -210,11 +210,11 @@ gpx_from_menu() {
     for _ in $(seq 1 120); do [ -s "$run/Other.gpx" ] && break; sleep 0.25; done
     sleep 1
     [ -n "$(wait_window ' day.txt' 30)" ] || { fail gpx-menu "the run did not end"; return; }
-    (cd "$run" && wine "$bin/logpellmark-cli.exe" -q -s 'DL1*' -f gpx --time-zone local \
+    (cd "$run" && wine "$bin/logpellmark-cli.exe" -q -s 'DL1*' -f gpx -k positions --time-zone local \
         -o companion.gpx day.txt) >/dev/null 2>&1
     [ -s "$run/companion.gpx" ] || { fail gpx-menu "the companion wrote no GPX"; return; }
     cmp -s "$run/Other.gpx" "$run/companion.gpx" ||
-        { fail gpx-menu "Other.gpx differs from logpellmark-cli.exe -f gpx --time-zone local"; return; }
+        { fail gpx-menu "Other.gpx differs from logpellmark-cli.exe -f gpx -k positions --time-zone local"; return; }
     # Back to the UI-View extract.
     focus_on "$window" && { xdotool key alt+e; sleep 0.5; xdotool key u; }
     echo "ok    gpx-menu               Other.gpx identical to the Windows companion's ($(stat -c %s "$run/Other.gpx") bytes)"
