@@ -1,5 +1,5 @@
-// The main window: its controls as designed, the starting state, and the rules of the search
-// box, the start-day switch, Help and Exit.
+// The main window's face: its controls as designed, the starting state as they show it, and
+// the wiring of the search box, the start-day switch, the date boxes, Help and Exit to the form.
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -56,14 +56,6 @@ QString TextOf(QWidget* widget)
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         return button->text();
     return {};
-}
-
-QStringList ItemsOf(QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 }  // namespace
@@ -138,24 +130,19 @@ TEST_F(WindowTest, TabOrderFollowsTheDesignFromTheSearchBox)
     EXPECT_EQ(window->focusWidget(), first);
 }
 
+// The form's starting state as the controls show it (what the lists hold is the form's).
 TEST_F(WindowTest, StartsWithDateBoxesFilledButDisabledAndOpenDisabled)
 {
-    QStringList days, months, years;
-    for (int n = 1; n <= 31; ++n)
-        days << QString::asprintf("%02d", n);
-    months = days.mid(0, 12);
-    for (int year = 1999; year <= 2027; ++year)
-        years << QString::number(year);
     const struct {
         const char* name;
-        QStringList items;
-    } dateBoxes[] = {{"CboDay", days},
-                     {"CboMonth", months},
-                     {"CboYear", years}};
+        QString first, last;
+    } dateBoxes[] = {{"CboDay", "01", "31"}, {"CboMonth", "01", "12"}, {"CboYear", "1999", "2027"}};
     for (const auto& box : dateBoxes) {
         SCOPED_TRACE(box.name);
         auto* combo = control<QComboBox>(box.name);
-        EXPECT_EQ(ItemsOf(combo), box.items);
+        ASSERT_GT(combo->count(), 0);
+        EXPECT_EQ(combo->itemText(0), box.first);
+        EXPECT_EQ(combo->itemText(combo->count() - 1), box.last);
         EXPECT_EQ(combo->currentIndex(), -1);
         EXPECT_TRUE(combo->isEditable());
         EXPECT_FALSE(combo->isEnabled());
@@ -167,39 +154,19 @@ TEST_F(WindowTest, StartsWithDateBoxesFilledButDisabledAndOpenDisabled)
     EXPECT_FALSE(control<ClipPlayer>("AnmAVI1")->isActive());
 }
 
-TEST_F(WindowTest, OpenChangesOnlyOnAKeyInTheSearchBox)
+// A key that makes a character (Return too) reaches the form as a key press; one that makes
+// none does not. (Which key does what to Open is the form's rule.)
+TEST_F(WindowTest, CharacterKeysInTheSearchBoxReachTheForm)
 {
     auto* search = control<QLineEdit>("TxtCallsign");
     auto* open = control<QPushButton>("CmdOpen");
-    auto* startSwitch = control<QCheckBox>("ChkDefault");
-
     QTest::keyClick(search, Qt::Key_W);
     EXPECT_TRUE(open->isEnabled()) << "the first key enables Open";
-
-    startSwitch->click();
-    EXPECT_TRUE(open->isEnabled()) << "ticking the switch alone changes nothing";
-    QTest::keyClick(search, Qt::Key_1);
-    EXPECT_FALSE(open->isEnabled()) << "a key with the switch on and no date disables Open";
-
-    control<QComboBox>("CboDay")->setCurrentIndex(0);
-    control<QComboBox>("CboMonth")->setCurrentIndex(0);
-    EXPECT_FALSE(open->isEnabled());
-    QTest::keyClick(search, Qt::Key_A);
-    EXPECT_FALSE(open->isEnabled()) << "the year is still missing";
-    control<QComboBox>("CboYear")->setCurrentIndex(1);
-    EXPECT_FALSE(open->isEnabled()) << "choosing the last date alone changes nothing";
-    QTest::keyClick(search, Qt::Key_Backspace);
-    EXPECT_TRUE(open->isEnabled()) << "any character key, backspace too, re-enables it";
-
-    control<QComboBox>("CboYear")->setCurrentIndex(-1);
-    startSwitch->click();
+    control<QCheckBox>("ChkDefault")->click();
     QTest::keyClick(search, Qt::Key_Right);
     EXPECT_TRUE(open->isEnabled()) << "a key without a character is no key press";
-    startSwitch->click();
-    QTest::keyClick(search, Qt::Key_Right);
-    EXPECT_TRUE(open->isEnabled());
     QTest::keyClick(search, Qt::Key_Return);
-    EXPECT_FALSE(open->isEnabled());
+    EXPECT_FALSE(open->isEnabled()) << "with the switch on and no date, a key disables Open";
 }
 
 TEST_F(WindowTest, EnterIsSwallowedButStillUpdatesOpen)
@@ -246,7 +213,7 @@ TEST_F(WindowTest, SearchTextIsKeptUpperCaseWithTheCaretAtTheEnd)
     }
 }
 
-TEST_F(WindowTest, SwitchEnablesDateBoxesAndKeepsTheirSelections)
+TEST_F(WindowTest, SwitchClicksReachTheFormAndItsAnswerReachesTheDateBoxes)
 {
     auto* startSwitch = control<QCheckBox>("ChkDefault");
     QComboBox* dates[] = {control<QComboBox>("CboDay"), control<QComboBox>("CboMonth"),
@@ -254,19 +221,9 @@ TEST_F(WindowTest, SwitchEnablesDateBoxesAndKeepsTheirSelections)
     startSwitch->click();
     for (QComboBox* box : dates)
         EXPECT_TRUE(box->isEnabled());
-    dates[0]->setCurrentIndex(30);
-    dates[1]->setCurrentIndex(11);
-    dates[2]->setCurrentIndex(3);
-
     startSwitch->click();
     for (QComboBox* box : dates)
         EXPECT_FALSE(box->isEnabled());
-    startSwitch->click();
-    EXPECT_EQ(dates[0]->currentText(), "31");
-    EXPECT_EQ(dates[1]->currentText(), "12");
-    EXPECT_EQ(dates[2]->currentText(), "2002");  // the fourth year
-    for (QComboBox* box : dates)
-        EXPECT_TRUE(box->isEnabled());
 }
 
 TEST_F(WindowTest, HelpShowsTheHelpTextBesideTheProgram)
@@ -312,17 +269,14 @@ TEST_F(WindowTest, HelpFallsBackToAReadOnlyWindowOfItsOwn)
     EXPECT_GT(text->horizontalScrollBar()->maximum(), 0) << "a narrow window scrolls, not wraps";
 }
 
-TEST_F(WindowTest, ADateTypedAsOneOfTheItemsCountsAsChosen)
+TEST_F(WindowTest, ADateTypedIntoTheBoxesReachesTheForm)
 {
     control<QCheckBox>("ChkDefault")->click();
     QTest::keyClicks(control<QComboBox>("CboDay"), "17");
     QTest::keyClicks(control<QComboBox>("CboMonth"), "07");
     QTest::keyClicks(control<QComboBox>("CboYear"), "2026");
     QTest::keyClick(control<QLineEdit>("TxtCallsign"), Qt::Key_W);
-    EXPECT_TRUE(control<QPushButton>("CmdOpen")->isEnabled());
-    QTest::keyClick(control<QComboBox>("CboYear"), Qt::Key_Backspace);
-    QTest::keyClick(control<QLineEdit>("TxtCallsign"), Qt::Key_W);
-    EXPECT_FALSE(control<QPushButton>("CmdOpen")->isEnabled()) << "202 is no item";
+    EXPECT_TRUE(control<QPushButton>("CmdOpen")->isEnabled()) << "the typed date reached the form";
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow)
