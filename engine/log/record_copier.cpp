@@ -28,7 +28,8 @@ RecordCopier::RecordCopier(const ExtractRequest& request)
 
 void RecordCopier::Take(const FramedRecord& record) {
     if (result_.replaceDeclined) return;
-    if (!selection_.Wants(record.header, record.station)) return;
+    // A report of a kind the run leaves out is only counted: it asks the switch nothing.
+    if (!selection_.Wants(record.header, record.station, record.considered)) return;
     if (!record.considered) {
         ++result_.timestampedLeftOut;
         return;

@@ -14,8 +14,10 @@ public:
 
     // Whether the record with this header and station is copied: its station matches a pattern
     // and no exclusion, and its day is not before the start day (while the switch is on) nor
-    // after the end day. The switch is asked once for each record whose station is wanted.
-    bool Wants(std::string_view header, std::string_view station) const;
+    // after the end day. The switch is asked once for each record whose station is wanted,
+    // when `askSwitch`; otherwise its last answer counts (a record only counted, never copied,
+    // such as a report of a kind the run leaves out, asks nothing).
+    bool Wants(std::string_view header, std::string_view station, bool askSwitch = true) const;
 
 private:
     const ExtractSelection& selection_;
@@ -24,6 +26,7 @@ private:
     const bool excludes_;
     const double startDay_;
     const double dayAfterEnd_;
+    mutable bool lastSwitch_ = false;
 };
 
 }  // namespace logpellmark
