@@ -42,14 +42,13 @@ bool IsOtherFile(const std::filesystem::path& path, const RecordWriter* writer) 
                   Utf8OfPath(extractPath) + " is the log being read; choose another name");
 }
 
-// Standard output appended to a log would grow the log while it is read. `firstLog` is the
-// first log's stream when it is open.
-void CheckStreamIsNoLog(const ExtractInput& input, std::FILE* stream, std::FILE* firstLog) {
+// Standard output appended to a log would grow the log while it is read.
+void CheckStreamIsNoLog(const ExtractInput& input, std::FILE* stream) {
     const auto refuse = [](const std::string& logName) {
         throw Failure(ErrorNumber::PathFileAccessError,
                       "standard output is the log being read: " + logName);
     };
-    if (firstLog != nullptr ? SameFile(stream, firstLog) : SameFile(stream, input.log)) {
+    if (input.stream != nullptr ? SameFile(stream, input.stream) : SameFile(stream, input.log)) {
         refuse(input.stream != nullptr ? std::string("standard input") : Utf8OfPath(input.log));
     }
     for (const std::filesystem::path& log : input.furtherLogs) {
@@ -65,7 +64,7 @@ bool WrittenWholeOrNotAtAll(const ExtractOutput& output) noexcept {
 
 void CheckExtractPlace(const ExtractInput& input, const ExtractOutput& output) {
     if (const auto* onStream = std::get_if<ExtractOnStream>(&output.place)) {
-        CheckStreamIsNoLog(input, onStream->stream, input.stream);
+        CheckStreamIsNoLog(input, onStream->stream);
         return;
     }
     const auto* path = std::get_if<std::filesystem::path>(&output.place);
@@ -99,12 +98,11 @@ std::optional<ExtractWriter> OpenExtract(const ExtractInput& input,
             throw Failure(ErrorNumber::BadFileName, "\"" + name + "\" is not a bare file name");
         }
         extractPath = named.folder / PathOfUtf8(name + named.extension);
-    }
-    if (IsOneOfTheLogs(input, extractPath)) RefuseLogAsExtract(extractPath);
-    if (const auto* named = std::get_if<ExtractNamedInFolder>(&output.place);
-        named != nullptr && named->replaceOther && IsOtherFile(extractPath, output.recordWriter)
-        && !named->replaceOther(extractPath)) {
-        return std::nullopt;
+        if (IsOneOfTheLogs(input, extractPath)) RefuseLogAsExtract(extractPath);
+        if (named.replaceOther && IsOtherFile(extractPath, output.recordWriter) &&
+            !named.replaceOther(extractPath)) {
+            return std::nullopt;
+        }
     }
     if (WrittenWholeOrNotAtAll(output) && FileReplacement::Suits(extractPath)) {
         return ExtractWriter::Replacing(extractPath);
