@@ -15,19 +15,15 @@ public:
     void Add(const ChosenRecord& record, ExtractWriter& out) override {
         // UI-View's " <UI ...>:" tail is its own, not the packet's.
         const HeaderRoute route = RouteOfHeader(record.header, record.station);
-        line_.assign(record.station);
-        line_ += '>';
-        line_ += route.route;
-        line_ += ':';
-        line_ += record.information;
-        out.WriteLine(line_);
+        // Written in its parts, so that a long information line is never copied.
+        out.Write(record.station);
+        out.Write(">");
+        out.Write(route.route);
+        out.Write(":");
+        out.WriteLine(record.information);
     }
 
     void Finish(ExtractWriter&) override {}
-
-private:
-    // Kept between records, so that a line costs no allocation once the longest has been seen.
-    std::string line_;
 };
 
 }  // namespace

@@ -11,10 +11,11 @@ namespace logpellmark {
 // they outlive the run and are shown in the error report. A run brings them up to date
 // when it returns or throws (not while it is in progress).
 struct CurrentLines {
+    // Of each line no more than the report shows (a little over kShownLineBytes bytes): a
+    // long line is held once, by the run, not a second time here.
     std::string header;
     std::string information;
-    // Each line's whole length in bytes. A long line that the run skips is not held whole:
-    // only its start is kept above, and its length is then more than the text's.
+    // Each line's whole length in bytes: more than the text's for a long line.
     std::uint64_t headerLength = 0;
     std::uint64_t informationLength = 0;
     // The log line the run was at, counted from 1: the line it failed at (or was reading), or

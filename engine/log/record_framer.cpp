@@ -13,7 +13,7 @@ namespace {
 
 // A line the framer skips is held whole up to this length; past it only its start is kept.
 constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
-// The start of a line left for the caller when the line is not: what a report shows of it.
+// The start of a line left for the caller: what a report shows of it.
 constexpr std::size_t kLineStartKept = kShownLineBytes + 8;
 
 // Whether `start`, the first bytes of a file, begins as UTF-16 text does: a byte order mark, or
@@ -197,14 +197,12 @@ void RecordFramer::LeaveLine(bool information, std::string_view line,
     if (lines_ == nullptr) return;
     std::string& text = information ? lines_->information : lines_->header;
     (information ? lines_->informationLength : lines_->headerLength) = length;
+    // Only the start a report shows is kept: a long line the run copied is held once, by the
+    // reader, not a second time here.
     try {
-        text.assign(line);
+        text.assign(line.substr(0, kLineStartKept));
     } catch (...) {
-        try {
-            text.assign(line.substr(0, kLineStartKept));
-        } catch (...) {
-            text.clear();
-        }
+        text.clear();
     }
 }
 

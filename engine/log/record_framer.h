@@ -101,8 +101,7 @@ private:
     // Ends the log: leaves the lines read last and the line number. Gives false.
     bool Finish() noexcept;
 
-    // Leaves a line for the caller. With no room for a copy of a long line, its start is what
-    // a report shows.
+    // Leaves a line for the caller: its start, as much as a report shows, and its length.
     void LeaveLine(bool information, std::string_view line, std::uint64_t length) noexcept;
     void HandOver(HeldLine& held, bool information) noexcept;
     void HandOverBoth() noexcept;

@@ -1,4 +1,4 @@
-// Memory and yields: a single 200 MiB line costs no more than the two copies of it that are kept,
+// Memory and yields: a single 200 MiB line is held once, whether it is copied or not,
 // the run's peak memory does not grow with the log's size, and the yield hook is reached once
 // per considered record.
 #include <gtest/gtest.h>
@@ -42,12 +42,12 @@ void WriteLongLine(const fs::path& path, const std::string& head, std::uintmax_t
 }
 
 // One line of 200 MiB: the reader holds it once, and the current lines that the error report
-// shows (they outlive the run) hold a second copy; the bound allows those two and half a line
-// more, and nothing that grows further with the line.
+// shows (they outlive the run) keep only its start; the bound allows the one copy and half a
+// line more, and no second copy.
 constexpr std::uintmax_t kLineSize = 200u << 20;
-constexpr long kLineBoundKiB = static_cast<long>(kLineSize / 1024 * 5 / 2);
+constexpr long kLineBoundKiB = static_cast<long>(kLineSize / 1024 * 3 / 2);
 
-TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedHoldingAtMostTwoCopiesOfIt) {
+TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedHoldingItOnce) {
     WriteLongLine(folder_ / "log.txt", Header("45123.5123456789", "W1AW").substr(0, 32), kLineSize);
     ChildSetup setup;
     setup.measurePeak = true;
@@ -62,7 +62,7 @@ TEST_F(CliFaultTest, LastHeaderOf200MiBIsDroppedHoldingAtMostTwoCopiesOfIt) {
 
 // The report shows the start of the line and its length: a 200 MiB line used to be written
 // whole to standard error.
-TEST_F(CliFaultTest, MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt) {
+TEST_F(CliFaultTest, MalformedHeaderOf200MiBIsReportedHoldingItOnce) {
     WriteLongLine(folder_ / "log.txt", "4", kLineSize);
     ChildSetup setup;
     setup.measurePeak = true;
@@ -76,6 +76,26 @@ TEST_F(CliFaultTest, MalformedHeaderOf200MiBIsReportedHoldingAtMostTwoCopiesOfIt
     std::printf("peak memory for a failing 200 MiB line: %ld MiB\n", outcome.peakKiB / kMiB);
     if (kSanitized) GTEST_SKIP() << kSanitizedNote;
     EXPECT_LE(outcome.peakKiB, kLineBoundKiB);
+}
+
+// A record of 100 MiB that is copied, its information line last in the log: neither the lines
+// kept for a report nor the TNC2 line hold a second copy of it. Both used to: 210 MiB for the
+// extract, 310 MiB for tnc2.
+TEST_F(CliFaultTest, CopiedLineOf100MiBIsHeldOnce) {
+    constexpr std::uintmax_t kLong = 100u << 20;
+    WriteLongLine(folder_ / "log.txt", Header("45123.5123456789", "W1AW") + "\r\n!", kLong);
+    for (const char* format : {"uiview", "tnc2"}) {
+        SCOPED_TRACE(format);
+        ChildSetup setup;
+        setup.measurePeak = true;
+        const ChildOutcome outcome = Cli({"-s", "W1AW", "-f", format, "-o", "out", "log.txt"}, setup);
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        EXPECT_GT(fs::file_size(folder_ / "out"), kLong - 1024);
+        std::printf("peak memory copying a 100 MiB line (%s): %ld MiB\n", format,
+                    outcome.peakKiB / kMiB);
+        if (kSanitized) continue;
+        EXPECT_LE(outcome.peakKiB, static_cast<long>(kLong / 1024 * 3 / 2));
+    }
 }
 
 TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
