@@ -9,6 +9,11 @@ namespace logpellmark {
 
 void ReportFailure(const Failure& failure, const CurrentLines& lines, const std::string& logName) {
     WriteError(ErrorReportText(failure, "\n") + "\n");
+    // A failure at no line names none.
+    if (lines.step != RunStep::AtALine) {
+        WriteError(std::string(NoLineReportText(lines.step)) + "\n");
+        return;
+    }
     // The log's bytes go out as they are, to be shown in the log's own code page.
     for (const ReportedLine& line : ReportedLines(lines)) {
         WriteError(line.label);

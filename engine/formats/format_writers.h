@@ -17,6 +17,7 @@ public:
     explicit StationTracksWriter(const FormatSettings& settings) : settings_(settings) {}
 
     bool NeedsPositions() const override { return true; }
+    bool HoldsUntilFinish() const override { return true; }
     void Add(const ChosenRecord& record, ExtractWriter&) override {
         store_.AddRecord(record, settings_.logClock);
     }

@@ -30,6 +30,9 @@ public:
     virtual ~RecordWriter() = default;
     // Whether Add needs `report` decoded.
     virtual bool NeedsPositions() const = 0;
+    // Whether Add keeps what it is given until Finish (a track per station) rather than
+    // writing it at once.
+    virtual bool HoldsUntilFinish() const { return false; }
     virtual void Add(const ChosenRecord& record, ExtractWriter& out) = 0;
     virtual void Finish(ExtractWriter& out) = 0;
     // Whether a file beginning with `head` (its first kOutputHeadBytes bytes, or all of a

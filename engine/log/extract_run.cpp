@@ -34,6 +34,11 @@ OwnedFile OpenLog(const std::filesystem::path& path) {
     return OwnedFile(file);
 }
 
+// Tells the caller where the run is, for a failure that would come at no line.
+void LeaveStep(CurrentLines* lines, RunStep step) noexcept {
+    if (lines != nullptr) lines->step = step;
+}
+
 // The run over its logs: the copier, kept from one log to the next, and where the run stands.
 class Run {
 public:
@@ -61,6 +66,8 @@ public:
     std::optional<Failure> Told(const Failure& failure) const noexcept;
 
 private:
+    // Hands a record to the copier.
+    void Take(RecordFramer& framer, const FramedRecord& record);
     // What the framer asks at a yield point; none when the caller asked for no yields.
     RecordFramer::Yield YieldHook();
     void ReportProgress(std::uint64_t bytesOfLog) const noexcept;
@@ -81,12 +88,13 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
         ownedLog = OpenLog(logPath);
         log = ownedLog.get();
     }
+    LeaveStep(request_.hooks.currentLines, RunStep::AtALine);
     const ReportKinds& kinds = request_.selection.kinds;
     RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
                         kinds.LeftOut(kTimestampedKinds));
     try {
         FramedRecord record;
-        while (!copier_.Ended() && framer.Next(record)) copier_.Take(record);
+        while (!copier_.Ended() && framer.Next(record)) Take(framer, record);
     } catch (const std::bad_alloc&) {
         framer.LeaveLinesAtFailure(true);
         throw Failure(ErrorNumber::OutOfMemory);
@@ -99,6 +107,20 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     if (framer.RecordsFound() == 0 && framer.BeginsAsUtf16()) utf16Logs_ = true;
     ReportProgress(framer.BytesFramed());
     bytesBefore_ += framer.BytesRead();
+}
+
+void Run::Take(RecordFramer& framer, const FramedRecord& record) {
+    try {
+        copier_.Take(record);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out here is not the open line's: the report shows the record taken,
+        // or, for a track held until the end, no line at all.
+        framer.LeaveLinesAtFailure(false);
+        if (copier_.HoldsUntilFinish()) {
+            LeaveStep(request_.hooks.currentLines, RunStep::HoldingPositions);
+        }
+        throw Failure(ErrorNumber::OutOfMemory);
+    }
 }
 
 std::optional<Failure> Run::Told(const Failure& failure) const noexcept {
@@ -136,18 +158,24 @@ namespace {
 ExtractResult ReadLogs(const ExtractRequest& request, Run& run) {
     try {
         const ExtractInput& input = request.input;
+        CurrentLines* const lines = request.hooks.currentLines;
+        LeaveStep(lines, RunStep::CheckingThePlace);
         CheckExtractPlace(input, request.output);
         const std::size_t logs = 1 + input.furtherLogs.size();
         for (std::size_t i = 0; i < logs && !run.Ended(); ++i) {
             const std::filesystem::path& logPath = i == 0 ? input.log : input.furtherLogs[i - 1];
-            if (CurrentLines* lines = request.hooks.currentLines) {
+            if (lines != nullptr) {
                 // A log that cannot be opened has no lines of its own to show.
                 if (i > 0) *lines = CurrentLines{};
                 lines->log = logPath;
+                lines->step = RunStep::OpeningALog;
             }
             run.ReadLog(logPath, i == 0 ? input.stream : nullptr);
         }
-        return run.Finish();
+        LeaveStep(lines, RunStep::FinishingTheOutput);
+        ExtractResult result = run.Finish();
+        LeaveStep(lines, RunStep::AtALine);
+        return result;
     } catch (const std::bad_alloc&) {
         throw Failure(ErrorNumber::OutOfMemory);
     }

@@ -24,6 +24,10 @@ public:
     // first copy, and when a write fails. Once the replacement of a file was declined there,
     // takes nothing more.
     void Take(const FramedRecord& record);
+    // Whether the chosen records are kept until Finish (a track per station).
+    bool HoldsUntilFinish() const noexcept {
+        return writer_ != nullptr && writer_->HoldsUntilFinish();
+    }
     // Whether the run is to end here: the file at the extract's place was not to be replaced.
     bool Ended() const noexcept { return result_.replaceDeclined; }
 

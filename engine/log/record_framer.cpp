@@ -229,8 +229,10 @@ void RecordFramer::FinishSkipped() noexcept {
 void RecordFramer::LeaveLineNumber(bool failed) noexcept {
     if (lines_ == nullptr) return;
     // A failure before the log gave a byte (a folder given as the log, say) is at no line.
-    const bool atALine = failed && !finished_ && reader_.BytesBefore(reader_.End()) > 0;
+    const bool noByte = reader_.BytesBefore(reader_.End()) == 0;
+    const bool atALine = failed && !finished_ && !noByte;
     lines_->lineNumber = linesBefore_ + at_ + (atALine ? 1 : 0);
+    if (failed && !finished_ && noByte) lines_->step = RunStep::BeforeAnyLine;
 }
 
 }  // namespace logpellmark

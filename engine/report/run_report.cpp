@@ -102,7 +102,27 @@ std::array<ReportedLine, 2> ReportedLines(const CurrentLines& lines) {
             Reported("Line 2 = ", lines.information, lines.informationLength)};
 }
 
+std::string_view NoLineReportText(RunStep step) noexcept {
+    switch (step) {
+    case RunStep::AtALine: break;
+    case RunStep::CheckingThePlace:
+        return "No line of the log was read: the run failed while checking where its output "
+               "goes.";
+    case RunStep::OpeningALog:
+        return "No line of the log was read: the run failed while opening it.";
+    case RunStep::BeforeAnyLine:
+        return "No line of the log was read: the run failed before its first line.";
+    case RunStep::HoldingPositions:
+        return "At no line of the log: the run failed while holding the chosen positions for "
+               "the track.";
+    case RunStep::FinishingTheOutput:
+        return "After the last line of the log: the run failed while finishing its output.";
+    }
+    return {};
+}
+
 std::string LinesReportText(const CurrentLines& lines, std::string_view lineBreak) {
+    if (lines.step != RunStep::AtALine) return std::string(NoLineReportText(lines.step));
     std::string text;
     for (const ReportedLine& line : ReportedLines(lines)) {
         if (!text.empty()) text += lineBreak;

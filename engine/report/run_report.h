@@ -47,7 +47,13 @@ struct ReportedLine {
 // The header line and the information line read last, in that order.
 std::array<ReportedLine, 2> ReportedLines(const CurrentLines& lines);
 
-// The second text of a failure's report: both reported lines as UTF-8, `lineBreak` between.
+// What a failure's report says in place of the lines read last when the run failed at no line
+// of the log (see RunStep): "No line of the log was read: the run failed while opening it."
+// and the like. Empty for a failure at a line.
+std::string_view NoLineReportText(RunStep step) noexcept;
+
+// The second text of a failure's report: both reported lines as UTF-8, `lineBreak` between; or,
+// for a failure at no line, NoLineReportText.
 std::string LinesReportText(const CurrentLines& lines, std::string_view lineBreak);
 
 }  // namespace logpellmark

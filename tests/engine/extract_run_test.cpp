@@ -605,6 +605,55 @@ TEST_F(ExtractRunTest, AFailedWriteFailsTheRun) {
     EXPECT_EQ(RunFailing(request), 61);
 }
 
+// A writer's failure tells where the run was: at the record it was given, or, for a track held
+// until the end, at no line. Memory running out in a writer used to leave the rest of the read
+// block as the line read last.
+TEST_F(ExtractRunTest, AWritersFailureTellsWhereTheRunWas) {
+    struct Writer : RecordWriter {
+        bool holds = false;
+        bool failsInAdd = false;
+        bool NeedsPositions() const override { return true; }
+        bool HoldsUntilFinish() const override { return holds; }
+        void Add(const ChosenRecord& record, ExtractWriter&) override {
+            if (failsInAdd && record.information == "!second") throw std::bad_alloc();
+        }
+        void Finish(ExtractWriter&) override { throw Failure(ErrorNumber::DiskFull, "out"); }
+    };
+    const std::string h1 = Header("45123.5000000000", "W1AW");
+    const std::string h2 = Header("45123.6000000000", "W1AW");
+    WriteFile(logPath(), Lines({h1, "!first", h2, "!second", h1, "!third"}));
+    const struct {
+        const char* name;
+        bool holds;
+        bool failsInAdd;
+        int number;
+        RunStep step;
+    } cases[] = {
+        {"written as it comes, out of memory", false, true, 7, RunStep::AtALine},
+        {"held until the end, out of memory", true, true, 7, RunStep::HoldingPositions},
+        {"failing at the end", true, false, 61, RunStep::FinishingTheOutput},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer writer;
+        writer.holds = c.holds;
+        writer.failsInAdd = c.failsInAdd;
+        ExtractRequest request = Request("W1AW");
+        request.output.recordWriter = &writer;
+        EXPECT_EQ(RunFailing(request), c.number);
+        EXPECT_EQ(lines_.step, c.step);
+        if (c.step == RunStep::AtALine) {
+            EXPECT_EQ(lines_.header, h2);
+            EXPECT_EQ(lines_.information, "!second");
+            EXPECT_EQ(lines_.lineNumber, 4u);
+        }
+    }
+    // A run that ends well leaves no step behind for a later report.
+    WriteFile(logPath(), Lines({h1, "!first"}));
+    Run(Request("W1AW"));
+    EXPECT_EQ(lines_.step, RunStep::AtALine);
+}
+
 #ifndef _WIN32
 TEST_F(ExtractRunTest, AStreamWhoseReaderHasGoneFailsAsSuch) {
     // With SIGPIPE ignored, as a caller may have it, a pipe closed at its other end fails the

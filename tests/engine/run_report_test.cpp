@@ -138,6 +138,11 @@ TEST(RunReport, LinesShowTheirControlBytesAndTheLengthOfACutLine) {
     EXPECT_EQ(LinesReportText(lines, "\r"),
               "Line 1 = 36526.5 Port 1:   W1AW>APRS:\xE2\x80\xA6 (5000000 characters)"
               "\rLine 2 = =5130.00N");
+
+    // A failure at no line shows none of the lines held from before, only where the run was.
+    lines.step = RunStep::FinishingTheOutput;
+    EXPECT_EQ(LinesReportText(lines, "\r"),
+              "After the last line of the log: the run failed while finishing its output.");
 }
 
 }  // namespace

@@ -73,32 +73,32 @@ TEST_F(OpenFaultTest, FilesThatCannotBeOpenedOrNamedAreReportedAndNothingIsWritt
     const std::string isTheLog = " is the log being read; choose another name";
     Check({
         {"log does not exist", nothing, {"-s", "W1AW", "missing.txt"}, "",
-         Report(53, "File not found: missing.txt")},
+         ReportAtNoLine(53, "File not found: missing.txt", kWhileOpening)},
         {"log's folder does not exist", nothing, {"-s", "W1AW", "nofolder/log.txt"}, "",
-         Report(76, "Path not found: nofolder/log.txt")},
+         ReportAtNoLine(76, "Path not found: nofolder/log.txt", kWhileOpening)},
         {"log is a folder", subFolder, {"-s", "W1AW", "sub"}, "",
-         Report(75, "Path/File access error: sub")},
+         ReportAtNoLine(75, "Path/File access error: sub", kBeforeAnyLine)},
         // These three were found only after the first record was copied, and not at all
         // when nothing matched: now before the log is read.
         {"extract folder does not exist", nothing, {"-s", "NOBODY", "-o", "gone/x.txt", "log.txt"},
-         "", Report(76, "Path not found: gone/x.txt")},
+         "", ReportAtNoLine(76, "Path not found: gone/x.txt", kWhileCheckingThePlace)},
         {"extract named like the log", nothing, {"-s", "W1AW", "-n", "log", "log.txt"}, "",
-         Report(75, "Path/File access error: log.txt" + isTheLog)},
+         ReportAtNoLine(75, "Path/File access error: log.txt" + isTheLog, kWhileCheckingThePlace)},
         {"extract is a hard link to the log",
          [](const fs::path& f) { fs::create_hard_link(f / "log.txt", f / "link.txt"); },
          {"-s", "W1AW", "-o", "link.txt", "log.txt"}, "",
-         Report(75, "Path/File access error: link.txt" + isTheLog)},
+         ReportAtNoLine(75, "Path/File access error: link.txt" + isTheLog, kWhileCheckingThePlace)},
         {"extract named like the log that comes on standard input", nothing,
          {"-s", "W1AW", "-n", "log", "-"}, "log.txt",
-         Report(75, "Path/File access error: log.txt" + isTheLog)},
+         ReportAtNoLine(75, "Path/File access error: log.txt" + isTheLog, kWhileCheckingThePlace)},
         // "-o - log.txt >> log.txt" appended the extract to the log and reported success.
         {"standard output appended to the log", nothing, {"-s", "W1AW", "-o", "-", "log.txt"}, "",
-         Report(75, "Path/File access error: standard output is the log being read: log.txt"),
+         ReportAtNoLine(75, "Path/File access error: standard output is the log being read: log.txt", kWhileCheckingThePlace),
          "log.txt"},
         {"standard output appended to the log that comes on standard input", nothing,
          {"-s", "NOBODY", "-o", "-", "-"}, "log.txt",
-         Report(75, "Path/File access error: standard output is the log being read: "
-                    "standard input"),
+         ReportAtNoLine(75, "Path/File access error: standard output is the log being read: "
+                    "standard input", kWhileCheckingThePlace),
          "log.txt"},
     });
 }
@@ -127,7 +127,7 @@ TEST_F(OpenFaultTest, UnreadableLogAndUnwritableFolderAreReportedAsPermissionDen
     };
     Check({
         {"log cannot be read", unreadable, {"-s", "W1AW", "secret.txt"}, "",
-         Report(70, "Permission denied: secret.txt")},
+         ReportAtNoLine(70, "Permission denied: secret.txt", kWhileOpening)},
         {"extract folder cannot be written", readOnlyFolder, {"-s", "W1AW", "ro/log.txt"}, "",
          Report(70, "Permission denied: ro/Select.txt", h1, "!first", "ro/log.txt:2")},
     }, setup);

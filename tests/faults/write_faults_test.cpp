@@ -34,15 +34,16 @@ TEST_F(WriteFaultTest, FullDiskOrClosedOutputFailsTheRun) {
         std::string outputFile;
         std::string told;
     } cases[] = {
-        // Both records fit in the write block: the loss shows when the extract is closed.
+        // Both records fit in the write block: the loss shows when the extract is closed,
+        // after the last line.
         {"extract on a full disk",
          {"-s", "W1AW", "-o", "/dev/full", "log.txt"},
          "",
-         Report(61, "Disk full: /dev/full", h2, "=second", "log.txt:4")},
+         ReportAtNoLine(61, "Disk full: /dev/full", kWhileFinishing)},
         {"standard output on a full disk",
          {"-s", "W1AW", "-o", "-", "log.txt"},
          "/dev/full",
-         Report(61, "Disk full: standard output", h2, "=second", "log.txt:4")},
+         ReportAtNoLine(61, "Disk full: standard output", kWhileFinishing)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
