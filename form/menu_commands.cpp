@@ -53,7 +53,8 @@ void FormController::MnuAbout_Click() {
                       std::string(kProgramTitle) + " " + LOGPELLMARK_VERSION
                           + "\rExtracts the records of chosen stations from UI-View APRS logs.\r\r"
                             "Free software under the MIT licence, with no warranty: see the "
-                            "licence that comes with it.\rThe source: " LOGPELLMARK_SOURCE_URL);
+                            "licence that comes with it.\rThe source comes with it too: "
+                          + ShownPath(face_.programFolder() / LOGPELLMARK_SOURCE_ARCHIVE));
 }
 
 }  // namespace logpellmark

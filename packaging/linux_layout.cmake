@@ -51,6 +51,7 @@ install(FILES copyright ${packedChangelog} DESTINATION ${LOGPELLMARK_DOC_DIR})
 if(LOGPELLMARK_WINDOW)
     install(TARGETS logpellmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/search.avi ${PROJECT_SOURCE_DIR}/data/help.txt
+                  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${LOGPELLMARK_SOURCE_ARCHIVE}
             DESTINATION ${LOGPELLMARK_DATA_DIR})
     logpellmark_manual_page(logpellmark "open the Log Pellmark window")
 

@@ -35,5 +35,6 @@ write_windows_text(${windowsText}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE
 
 install(TARGETS logpellmark logpellmark-cli RUNTIME DESTINATION .)
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/search.avi ${windowsText}/help.txt
+              ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${LOGPELLMARK_SOURCE_ARCHIVE}
               ${windowsText}/README.txt ${windowsText}/LICENSE.txt
         DESTINATION .)

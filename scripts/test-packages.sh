@@ -110,6 +110,7 @@ echo "      lintian said:"
 expectedFiles=(
     bin/logpellmark bin/logpellmark-cli
     share/logpellmark/search.avi share/logpellmark/help.txt
+    share/logpellmark/logpellmark-$version-source.tar.gz
     share/applications/$appId.desktop share/metainfo/$appId.metainfo.xml
     share/man/man1/logpellmark.1.gz share/man/man1/logpellmark-cli.1.gz
     share/bash-completion/completions/logpellmark-cli
@@ -221,7 +222,8 @@ check "dpkg -r leaves nothing of ours behind" removed_cleanly
 
 echo "== The Windows zip"
 folder="LogPellmark-$version"
-windowsFiles=(LICENSE.txt README.txt help.txt logpellmark-cli.exe logpellmark.exe search.avi)
+windowsFiles=(LICENSE.txt README.txt help.txt logpellmark-cli.exe logpellmark.exe search.avi
+              "logpellmark-$version-source.tar.gz")
 zip_layout() {
     same "$(printf "$folder/%s\n" "" "${windowsFiles[@]}" | sort)" \
         "$(unzip -Z1 "$zip" | sort)"
@@ -242,6 +244,16 @@ crlf_text() {
     grep -q 'mingw-w64' "$unzipped/LICENSE.txt"
 }
 check "the text files end their lines in CR LF; LICENSE.txt holds ours and the runtimes'" crlf_text
+source_archive() {
+    # The source About names: the project as it was built, under one folder.
+    local listing
+    listing=$(tar tzf "$unzipped/logpellmark-$version-source.tar.gz")
+    grep -qx "logpellmark-$version/CMakeLists.txt" <<<"$listing"
+    grep -qx "logpellmark-$version/LICENSE" <<<"$listing"
+    grep -qx "logpellmark-$version/engine/log/extract_run.cpp" <<<"$listing"
+    ! grep -q "/build/" <<<"$listing"
+}
+check "the source archive holds the project's own files and nothing built" source_archive
 version_resource() {
     local resource
     resource=$(7z x -so "$unzipped/logpellmark.exe" .rsrc/version.txt | iconv -f UTF-16LE -t UTF-8)

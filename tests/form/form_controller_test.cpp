@@ -4,6 +4,7 @@
 
 #include "fake_face.h"
 #include "log_text.h"
+#include "report_texts.h"
 
 namespace logpellmark::testing {
 
@@ -157,7 +158,11 @@ TEST_F(FormTest, AboutNamesTheVersionTheLicenceAndWhereTheSourceIs) {
     const std::string& text = face.messages[0].text;
     EXPECT_EQ(text.rfind(std::string("Log Pellmark ") + LOGPELLMARK_VERSION + "\r", 0), 0u) << text;
     EXPECT_NE(text.find("MIT licence"), std::string::npos) << text;
-    EXPECT_NE(text.find("The source: https://"), std::string::npos) << text;
+    // The archive the build puts beside the help text, and the packages install there.
+    EXPECT_NE(text.find("The source comes with it too: " +
+                        ShownPath(face.folder / LOGPELLMARK_SOURCE_ARCHIVE)),
+              std::string::npos)
+        << text;
 
     form.MenuItem_Click(MenuItem::MnuHelp);
     EXPECT_EQ(face.viewerOpened, std::vector{face.folder / "help.txt"}) << "F1 and the menu's item";
