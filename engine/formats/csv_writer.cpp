@@ -40,17 +40,32 @@ bool StartsLikeAFormula(std::string_view text) noexcept {
     return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
 }
 
+// Whether a field must be quoted: it holds a comma, a quote or a line end.
+bool NeedsQuotes(std::string_view text) noexcept {
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
 // Appends one text field already made printable: led by "'" where it begins like a formula,
 // quoted, its quotes doubled, where it holds a comma, a quote or a line end.
 void AppendField(std::string& row, std::string_view text) {
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    const bool quoted = NeedsQuotes(text);
     if (quoted) row += '"';
     if (StartsLikeAFormula(text)) row += '\'';
-    for (const char c : text) {
-        if (c == '"') row += '"';
-        row += c;
+    if (!quoted) {
+        row.append(text);
+        return;
     }
-    if (quoted) row += '"';
+    // Each quote written twice: the run up to and with it, then the quote again.
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        row.append(text.substr(0, quote + 1));
+        row += '"';
+        text.remove_prefix(quote + 1);
+    }
+    row.append(text);
+    row += '"';
 }
 
 class CsvWriter final : public RecordWriter {
