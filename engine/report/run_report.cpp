@@ -47,7 +47,13 @@ std::string CopiedText(const ExtractResult& result, std::string_view extractName
     if (result.replaceDeclined) {
         return std::string(extractName) + " was left as it was; nothing was written.";
     }
-    if (result.recordsCopied == 0) return NoMatchText(result, true) + "; no file was written.";
+    if (result.recordsCopied == 0) {
+        // A format on a stream still got its frame there (a CSV header row, an empty document).
+        if (!result.extractPath.empty()) {
+            return NoMatchText(result, true) + "; " + std::string(extractName) + " got none.";
+        }
+        return NoMatchText(result, true) + "; no file was written.";
+    }
     std::string text = "Copied " + Counted(result.recordsCopied, "record", "records") + " to " +
                        std::string(extractName);
     if (result.decoded) {

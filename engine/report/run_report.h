@@ -16,8 +16,9 @@ namespace logpellmark {
 // The summary of a run that ended well, naming the extract as `extractName`: "Copied 12
 // records to NAME", with " (P positions; U reports without a position that could be read)"
 // when the reports were decoded (the second part only when there are such reports). When
-// nothing was copied: "No record matched in 12,345 records; no file was written.", or "No
-// UI-View record in this file; ..." (saying so of UTF-16 text, which UI-View does not write);
+// nothing was copied: "No record matched in 12,345 records; no file was written." (or "...; NAME
+// got none." for a stream that a format finished anyway), or "No UI-View record in this file;
+// ..." (saying so of UTF-16 text, which UI-View does not write);
 // "NAME was left as it was; nothing was written." when the file at the extract's place was not
 // to be replaced. Then, a line each, what was left out of the chosen stations' records: "D
 // records heard twice left out.", and "T position reports with a time stamp (/ or @) of the

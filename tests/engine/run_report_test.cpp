@@ -73,6 +73,13 @@ TEST(RunReport, SummaryCountsRecordsAndDecodedPositions) {
         EXPECT_EQ(ShortRunSummary(r), c.shortSummary);
     }
 
+    // A format on a stream is finished with no record: nothing says that no file was written.
+    ExtractResult streamed;
+    streamed.recordsRead = 30;
+    streamed.extractPath = "-";
+    EXPECT_EQ(RunSummary(streamed, "standard output", "-k positions"),
+              "No record matched in 30 records; standard output got none.");
+
     ExtractResult declined;
     declined.replaceDeclined = true;
     declined.extractPath = std::filesystem::path("logs") / "Dec08.gpx";
