@@ -28,31 +28,34 @@ std::uint64_t MaskOf32(__m256i same, int half) noexcept {
            << (32 * half);
 }
 
-ByteBits BytesIn64Avx2(const char* p, char first, char last, std::size_t span) noexcept {
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i wordFirst = _mm256_set1_epi8(first);
-    const __m256i wordLast = _mm256_set1_epi8(last);
-    ByteBits found{0, 0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-        const __m256i later =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + span + 32 * i));
-        found.cr |= MaskOf32(_mm256_cmpeq_epi8(bytes, cr), i);
-        found.lf |= MaskOf32(_mm256_cmpeq_epi8(bytes, lf), i);
-        found.words |= MaskOf32(_mm256_and_si256(_mm256_cmpeq_epi8(bytes, wordFirst),
-                                                 _mm256_cmpeq_epi8(later, wordLast)),
-                                i);
+// ByteBits of the 64 bytes at p; a type, so that the loop it is handed to inlines it.
+struct BytesIn64Avx2 {
+    ByteBits operator()(const char* p, char first, char last, std::size_t span) const noexcept {
+        const __m256i cr = _mm256_set1_epi8('\r');
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i wordFirst = _mm256_set1_epi8(first);
+        const __m256i wordLast = _mm256_set1_epi8(last);
+        ByteBits found{0, 0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+            const __m256i later =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + span + 32 * i));
+            found.cr |= MaskOf32(_mm256_cmpeq_epi8(bytes, cr), i);
+            found.lf |= MaskOf32(_mm256_cmpeq_epi8(bytes, lf), i);
+            found.words |= MaskOf32(_mm256_and_si256(_mm256_cmpeq_epi8(bytes, wordFirst),
+                                                     _mm256_cmpeq_epi8(later, wordLast)),
+                                    i);
+        }
+        return found;
     }
-    return found;
-}
+};
 
 }  // namespace
 
 std::size_t ScanLineEndsAvx2(const char* data, std::size_t from, std::size_t to,
                              std::size_t dataEnd, std::uint32_t* ends, std::size_t count,
                              LineScanCarry& carry, LineScanWord word) noexcept {
-    return ScanLineEndsWith(BytesIn64Avx2, data, from, to, dataEnd, ends, count, carry, word);
+    return ScanLineEndsEither(BytesIn64Avx2{}, data, from, to, dataEnd, ends, count, carry, word);
 }
 
 }  // namespace logpellmark
