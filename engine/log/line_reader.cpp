@@ -8,6 +8,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -69,6 +72,18 @@ std::optional<std::uint64_t> RegularFileSize(std::FILE* stream) noexcept {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+// The processors this process may run on: under `taskset -c 0` one, however many the machine
+// has, and a second thread would only take turns with the first.
+unsigned UsableProcessors() noexcept {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 std::uint64_t Position(std::FILE* stream) noexcept {
 #ifdef _WIN32
     const auto at = _lseeki64(_fileno(stream), 0, SEEK_CUR);
@@ -99,8 +114,7 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
         sizeAtStart_ = *size;
         startOffset_ = Position(stream_);
     }
-    // With one processor the thread would only take turns with the caller.
-    mayUseThread_ = regularFile_ && std::thread::hardware_concurrency() > 1;
+    mayUseThread_ = regularFile_ && UsableProcessors() > 1;
 }
 
 LineReader::~LineReader() {
@@ -364,7 +378,10 @@ bool LineReader::Read(std::size_t keepFrom, std::size_t& next) {
             held.room = room;
             data_ = held.bytes + at;
         }
-        std::memmove(held.bytes, data_ + keepFrom, kept);
+        // A line gathered over many blocks is already in place from the second block on: not
+        // every C library passes over a move onto itself, and one that moves it again for
+        // every block makes a long line's reading cost grow with its square.
+        if (data_ + keepFrom != held.bytes) std::memmove(held.bytes, data_ + keepFrom, kept);
         std::memcpy(held.bytes + kept, block.bytes + gap_, size);
         held.bytes[kept + size] = '\0';
         std::swap(held.bytes, block.bytes);
