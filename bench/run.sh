@@ -3,7 +3,7 @@
 # synthetic logs, checks that the extracts agree byte for byte, and prints ratios and peak memory.
 #
 # Usage: bench/run.sh [SIZE_MIB...]        (default: 1024 100)
-# Environment: BENCH_RUNS (timed runs per command, the best is kept; default 5),
+# Environment: BENCH_RUNS (timed runs per command, in rounds; the median is kept; default 7),
 #              BENCH_AWK_RUNS (the same for the slow awk runs; default 3),
 #              BENCH_BUILD_DIR (default build-bench in the project), BENCH_TMPDIR (where the
 #              temporary folder for the logs goes; default the system's), BENCH_WINDOW=OFF to
@@ -14,15 +14,18 @@ export LC_ALL=C
 readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly BUILD="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
 readonly BIN="$BUILD/bin"
-readonly FAST_RUNS="${BENCH_RUNS:-5}"
+readonly FAST_RUNS="${BENCH_RUNS:-7}"
 readonly AWK_RUNS="${BENCH_AWK_RUNS:-3}"
 readonly PATTERNS="DL1ABC*,*-9,G4XYZ"
 readonly SEED=20240615
 SIZES=("$@")
 [[ ${#SIZES[@]} -gt 0 ]] || SIZES=(1024 100)
 
-# Targets, printed beside the measurements.
-readonly TARGET_WC_RATIO=1.5
+# Targets, printed beside the measurements: against wc -l on logs of 1 GiB and more, on
+# smaller ones (where starting up weighs more), and with both programs held to one processor.
+readonly TARGET_WC_RATIO_LARGE=1.0
+readonly TARGET_WC_RATIO_SMALL=1.2
+readonly TARGET_ONE_CORE_RATIO=1.5
 readonly TARGET_RSS_MIB=8
 readonly TARGET_WINDOW_RATIO=1.1
 # The other formats: csv and gpx at most twice wc -l; the streamed ones as flat as the extract,
@@ -54,7 +57,7 @@ install_missing() {
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
     "${sudo[@]}" apt-get install -y "${missing[@]}" >&2 || die "could not install ${missing[*]}"
 }
-install_missing /usr/bin/time:time gawk:gawk cmake:cmake g++:g++ \
+install_missing /usr/bin/time:time taskset:util-linux gawk:gawk cmake:cmake g++:g++ \
     /usr/share/cmake/CLI11/CLI11Config.cmake:libcli11-dev
 
 # --- build (Release, its own folder) -------------------------------------------------------
@@ -89,10 +92,11 @@ WORK="$(mktemp -d "${BENCH_TMPDIR:-${TMPDIR:-/tmp}}/logpellmark-bench.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 
 # time_once NAME COMMAND...: runs COMMAND once (output discarded, standard error kept in
-# $WORK/NAME.err) and keeps, per NAME, the fastest wall time in BEST[NAME], the least processor
-# time (user + system, of all its processes) in CPU[NAME] and the largest peak resident set in
+# $WORK/NAME.err) and adds, per NAME, its wall time to WALLS[NAME], its processor time (user +
+# system, of all its processes) to CPUS[NAME], and keeps the largest peak resident set in
 # PEAK_KIB[NAME]. Processor time says more than wall time when other work shares the machine.
-declare -A BEST=() CPU=() PEAK_KIB=()
+# take_medians then puts each command's median times in WALL[NAME] and CPU[NAME].
+declare -A WALLS=() CPUS=() WALL=() CPU=() PEAK_KIB=()
 # A raised priority, where allowed, so that other work on the machine takes less of our time.
 PRIORITY=()
 if nice -n -10 true 2>/dev/null && [[ $(nice -n -10 nice) -lt $(nice) ]]; then
@@ -109,27 +113,39 @@ time_once() {
     read -r wall user system <"$WORK/$name.times"
     cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
     kib=$(tail -n 1 "$WORK/$name.rss")
-    if [[ -z ${BEST[$name]:-} ]] || is_less "$wall" "${BEST[$name]}"; then BEST[$name]=$wall; fi
-    if [[ -z ${CPU[$name]:-} ]] || is_less "$cpu" "${CPU[$name]}"; then CPU[$name]=$cpu; fi
+    WALLS[$name]+="$wall "
+    CPUS[$name]+="$cpu "
     if ((kib > ${PEAK_KIB[$name]:-0})); then PEAK_KIB[$name]=$kib; fi
 }
 
-is_less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# median SAMPLES: the median of the space-separated numbers.
+median() {
+    tr ' ' '\n' <<<"$1" | sort -g |
+        awk 'NF { v[++n] = $1 } END { printf "%.3f", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'
+}
+take_medians() {
+    local name
+    for name in "${!WALLS[@]}"; do
+        WALL[$name]=$(median "${WALLS[$name]}")
+        CPU[$name]=$(median "${CPUS[$name]}")
+    done
+}
+# The machine's load averages over 1, 5 and 15 minutes.
+load() { cut -d ' ' -f 1-3 /proc/loadavg; }
 
 # show NAME LABEL: one line of measurements.
 show() {
-    printf '  %-24s %9.3f s   cpu %7.3f s   peak RSS %6s MiB\n' "$2" "${BEST[$1]}" "${CPU[$1]}" \
+    printf '  %-24s %9.3f s   cpu %7.3f s   peak RSS %6s MiB\n' "$2" "${WALL[$1]}" "${CPU[$1]}" \
         "$(mib "${PEAK_KIB[$1]}")"
 }
-# ratio TABLE NAME OTHER: the best time of NAME over that of OTHER from BEST (wall) or CPU,
-# each less the time of an empty command (on a busy machine that alone can be tens of
-# milliseconds).
+# ratio TABLE NAME OTHER: the median time of NAME over that of OTHER from WALL or CPU, each
+# less the time of an empty command (on a busy machine that alone can be tens of milliseconds).
 ratio() {
     local -n times="$1"
     awk -v a="${times[$2]}" -v b="${times[$3]}" -v e="${times[empty]}" \
         'BEGIN { if (b - e > 0) printf "%.2f", (a - e) / (b - e); else printf "n/a" }'
 }
-# runs_ratio TABLE: (window - its start) over (cli - its start), from BEST or CPU.
+# runs_ratio TABLE: (window - its start) over (cli - its start), from WALL or CPU.
 runs_ratio() {
     local -n times="$1"
     awk -v w="${times[window]}" -v ws="${times[window_start]}" \
@@ -160,7 +176,8 @@ for size in "${SIZES[@]}"; do
     if ((size > largest)); then largest=$size; fi
 done
 
-printf 'Log Pellmark benchmark: best of %s runs (awk: %s) with a warm cache;\n' "$FAST_RUNS" "$AWK_RUNS"
+printf 'Log Pellmark benchmark: median of %s interleaved runs (awk: %s) with a warm cache;\n' \
+    "$FAST_RUNS" "$AWK_RUNS"
 printf 'ratios are of times less those of an empty command, targets judged on wall time%s\n' \
     "$([[ ${#PRIORITY[@]} -eq 0 ]] || echo "; timed commands run at nice -10")"
 printf 'machine: %s, %s cores; patterns "%s"\n' \
@@ -178,7 +195,7 @@ for size in "${SIZES[@]}"; do
 
     printf '\n%s MiB log (%s bytes, %s lines)\n' "$size" "$(stat -c %s "$log")" "$lines"
 
-    BEST=() CPU=() PEAK_KIB=()
+    WALLS=() CPUS=() WALL=() CPU=() PEAK_KIB=()
     with_window=no
     if [[ $size == "$largest" && $have_window_bench == yes ]]; then
         with_window=yes
@@ -191,10 +208,14 @@ for size in "${SIZES[@]}"; do
     fi
     # Rounds, not one command after the other: whatever else loads the machine then weighs on
     # all of them alike. Short extract names: the window's name box holds eight characters.
+    load_before=$(load)
     for ((run = 0; run < FAST_RUNS; run++)); do
         time_once empty true
         time_once wc wc -l "$log"
         time_once cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
+        # Both held to one processor: what the companion costs where the second is busy.
+        time_once wc_one taskset -c 0 wc -l "$log"
+        time_once cli_one taskset -c 0 "$BIN/logpellmark-cli" -s "$PATTERNS" -n "o$size" "$log"
         for format in "${FORMATS[@]}"; do
             time_once "$format" "$BIN/logpellmark-cli" -s "$PATTERNS" -f "$format" \
                 -o "$WORK/f$size.$format" "$log"
@@ -217,6 +238,8 @@ for size in "${SIZES[@]}"; do
                 -v out="$WORK/${awk_program}_$size.txt" -f "$ROOT/bench/select.awk" "$log"
         done
     done
+    take_medians
+    printf '  load average before the runs %s, after them %s\n' "$load_before" "$(load)"
 
     cli_extract="$WORK/c$size.txt"
     [[ -f $cli_extract ]] || die "logpellmark-cli wrote no extract at $cli_extract"
@@ -224,6 +247,8 @@ for size in "${SIZES[@]}"; do
     show wc "wc -l"
     show cli "logpellmark-cli"
     printf '  %-24s %s\n' "" "$(head -n 1 "$WORK/cli.err")"
+    show wc_one "wc -l on one processor"
+    show cli_one "ours on one processor"
     for format in "${FORMATS[@]}"; do show "$format" "logpellmark-cli -f $format"; done
     for format in "${POSITION_FORMATS[@]}"; do
         show "k_$format" "-k positions -f $format"
@@ -243,6 +268,7 @@ for size in "${SIZES[@]}"; do
     for awk_program in "${awks[@]}"; do
         same_extract "$awk_program" "$WORK/${awk_program}_$size.txt" "$cli_extract"
     done
+    same_extract "one processor" "$WORK/o$size.txt" "$cli_extract"
 
     if [[ $with_window == yes ]]; then
         same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
@@ -250,24 +276,36 @@ for size in "${SIZES[@]}"; do
     fi
 
     cli_mib=$(mib "${PEAK_KIB[cli]}")
-    wc_ratio=$(ratio BEST cli wc)
-    wc_verdict=$(verdict "$wc_ratio" "$TARGET_WC_RATIO")
+    target_wc_ratio=$TARGET_WC_RATIO_SMALL
+    ((size < 1024)) || target_wc_ratio=$TARGET_WC_RATIO_LARGE
+    wc_ratio=$(ratio WALL cli wc)
+    wc_verdict=$(verdict "$wc_ratio" "$target_wc_ratio")
     rss_verdict=$(verdict "$cli_mib" "$TARGET_RSS_MIB")
     printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "ours / wc -l" "$wc_ratio" \
-        "$(ratio CPU cli wc)" "$TARGET_WC_RATIO" "$wc_verdict"
+        "$(ratio CPU cli wc)" "$target_wc_ratio" "$wc_verdict"
+    [[ $wc_verdict == met ]] || missed+=("ours / wc -l on $size MiB")
+    one_ratio=$(ratio WALL cli_one wc_one)
+    if ((size >= 1024)); then
+        one_verdict=$(verdict "$one_ratio" "$TARGET_ONE_CORE_RATIO")
+        printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "one processor: ours / wc" \
+            "$one_ratio" "$(ratio CPU cli_one wc_one)" "$TARGET_ONE_CORE_RATIO" "$one_verdict"
+        [[ $one_verdict == met ]] || missed+=("one processor: ours / wc -l on $size MiB")
+    else
+        printf '  %-24s %6s wall  %6s cpu   (judged on 1 GiB)\n' "one processor: ours / wc" \
+            "$one_ratio" "$(ratio CPU cli_one wc_one)"
+    fi
     for awk_program in "${awks[@]}"; do
         printf '  %-24s %6s wall  %6s cpu\n' "$awk_program / ours" \
-            "$(ratio BEST "$awk_program" cli)" "$(ratio CPU "$awk_program" cli)"
+            "$(ratio WALL "$awk_program" cli)" "$(ratio CPU "$awk_program" cli)"
     done
     printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "our peak RSS" "$cli_mib" \
         "$TARGET_RSS_MIB" "$rss_verdict"
-    [[ $wc_verdict == met ]] || missed+=("ours / wc -l on $size MiB")
     [[ $rss_verdict == met ]] || missed+=("peak RSS on $size MiB")
     # The formats: time against wc -l, and memory: flat for those written as they come, and per
     # position held for those grouped by station (over the extract's own peak).
     positions=$(sed -nE 's/.*\(([0-9]+) positions?.*/\1/p' "$WORK/gpx.err")
     for format in "${FORMATS[@]}"; do
-        format_ratio=$(ratio BEST "$format" wc)
+        format_ratio=$(ratio WALL "$format" wc)
         format_mib=$(mib "${PEAK_KIB[$format]}")
         if [[ $format == csv || $format == gpx ]]; then
             format_verdict=$(verdict "$format_ratio" "$TARGET_FORMAT_RATIO")
@@ -301,27 +339,27 @@ for size in "${SIZES[@]}"; do
         fi
     done
     for format in "${POSITION_FORMATS[@]}"; do
-        format_ratio=$(ratio BEST "k_$format" wc)
+        format_ratio=$(ratio WALL "k_$format" wc)
         format_verdict=$(verdict "$format_ratio" "$TARGET_FORMAT_RATIO")
         printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "-k positions -f $format" \
             "$format_ratio" "$(ratio CPU "k_$format" wc)" "$TARGET_FORMAT_RATIO" "$format_verdict"
         [[ $format_verdict == met ]] || missed+=("-k positions -f $format / wc -l on $size MiB")
     done
     if [[ $with_window == yes ]]; then
-        window_ratio=$(ratio BEST window cli)
+        window_ratio=$(ratio WALL window cli)
         window_verdict=$(verdict "$window_ratio" "$TARGET_WINDOW_RATIO")
         printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "window / cli" "$window_ratio" \
             "$(ratio CPU window cli)" "$TARGET_WINDOW_RATIO" "$window_verdict"
         [[ $window_verdict == met ]] || missed+=("window / cli on $size MiB")
         # The same with each program's start (its time on the 1 MiB log) taken off: the run
         # itself, started from the window, against the companion's.
-        run_ratio=$(runs_ratio BEST)
+        run_ratio=$(runs_ratio WALL)
         run_verdict=$(verdict "$run_ratio" "$TARGET_WINDOW_RATIO")
         printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "window / cli, runs alone" \
             "$run_ratio" "$(runs_ratio CPU)" "$TARGET_WINDOW_RATIO" "$run_verdict"
         [[ $run_verdict == met ]] || missed+=("window / cli, runs alone, on $size MiB")
     fi
-    rm -f "$log" "$WORK/c$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".*
+    rm -f "$log" "$WORK/c$size.txt" "$WORK/o$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".*
 done
 
 if [[ $have_window_bench == no ]]; then
