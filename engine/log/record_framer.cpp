@@ -147,6 +147,7 @@ bool RecordFramer::ReadOn() {
             wantInformation_ = false;
         }
     }
+    if (YieldInLongLine()) return false;
     std::size_t keepFrom;
     if (skipping_) {
         skippedLength_ += reader_.End() - next_;
@@ -168,6 +169,15 @@ bool RecordFramer::YieldBefore(std::size_t nextLine) {
     if (!yieldDue_) return false;
     yieldDue_ = false;
     stopped_ = yield_(reader_.BytesBefore(nextLine));
+    return stopped_;
+}
+
+bool RecordFramer::YieldInLongLine() {
+    // A line skipped is dropped block by block; one held grows past a block. Past the log's
+    // last line `next_` lies one beyond the data.
+    const std::size_t open = next_ < reader_.End() ? reader_.End() - next_ : 0;
+    if (!yields_ || (!skipping_ && open <= LineReader::kDefaultBlockSize)) return false;
+    stopped_ = yield_(reader_.BytesBefore(reader_.End()));
     return stopped_;
 }
 

@@ -52,7 +52,8 @@ public:
     // Reads `log`, which stays the caller's; `name` names it in failures. `lines`, when not
     // null, is where the lines read last are left. `yield`, when set, is asked once before the
     // first header search and once after every record handed over, each time only when a line
-    // follows, just before that line is read.
+    // follows, just before that line is read; and at every block read while one line runs on
+    // past a block, so that a line of any length is read with yields.
     // `kinds` are the report kinds considered; records of the kinds in `noticed` are handed over
     // too, marked as not considered.
     RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
@@ -98,6 +99,8 @@ private:
     bool ReadOn();
     // Asks the yield hook when a yield is due before the line at `nextLine`; true for a stop.
     bool YieldBefore(std::size_t nextLine);
+    // Asks the yield hook while the line at `next_` runs on past a block; true for a stop.
+    bool YieldInLongLine();
     // Ends the log: leaves the lines read last and the line number. Gives false.
     bool Finish() noexcept;
 

@@ -482,6 +482,28 @@ TEST_F(ExtractRunTest, StopAtAYieldKeepsWhatWasWritten) {
     EXPECT_EQ(ReadFile(extractPath()), "45123.5000000000" + kMarkerTail + Lines({h, "!1", h, "!2"}));
 }
 
+// A line of any length is read with yields, so that a stop asked for while it runs on ends
+// the run there; read to its end, only its start is left for the report.
+TEST_F(ExtractRunTest, LongLinesAreReadWithYieldsAndLeftByTheirStart) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    const std::string huge = "45124.5" + std::string(8 << 20, 'x');  // a header with no route
+    WriteFile(logPath(), Lines({h, "!1", huge, h, "!2"}));
+    ExtractRequest request = Request("W1AW");
+    // Two yields come before the long line: at the start and after the first record.
+    request.hooks.stopRequested = [this] { return yields_ >= 4; };
+    const ExtractResult result = Run(request);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(yields_, 4);
+    EXPECT_EQ(ReadFile(extractPath()), "45123.5000000000" + kMarkerTail + Lines({h, "!1"}));
+
+    yields_ = 0;
+    EXPECT_EQ(RunFailing(Request("W1AW")), 5);
+    EXPECT_GE(yields_, 2 + 16) << "a yield for every block the line runs on";
+    EXPECT_EQ(lines_.header, huge.substr(0, lines_.header.size()));
+    EXPECT_LT(lines_.header.capacity(), 1024u);
+    EXPECT_EQ(lines_.headerLength, huge.size());
+}
+
 TEST_F(ExtractRunTest, RefusesAnOutputNameThatIsNoBareFileName) {
     const std::string log = Lines({Header("45123.5000000000", "W1AW"), "!x"});
     WriteFile(logPath(), log);

@@ -511,4 +511,24 @@ TEST_F(DuringRunTest, ExitStopsTheRunKeepingWholeRecords) {
     EXPECT_LT(body / record.size(), static_cast<std::size_t>(kRecords)) << "the run went on";
 }
 
+// Exit is answered while a line of any length is read: here a header of 32 MiB with no route,
+// which would fail the run at its end.
+TEST_F(DuringRunTest, ExitIsAnsweredWhileAHugeLineIsRead) {
+    writeLog("huge.txt", kW1awNewYear + kPosition + "45127.5" + std::string(32 << 20, 'x')
+                             + "\r\n" + kW1awNewYear + kPosition);
+    face->type("W1AW");
+    int yields = 0;
+    // Events are handled before the first record, after it, and then within the long line.
+    face->onPendingEvents = [&] {
+        if (++yields == 3) form->CmdExit_Click();
+    };
+    form->CmdOpen_Click();
+
+    EXPECT_EQ(yields, 3);
+    EXPECT_TRUE(face->closed);
+    EXPECT_TRUE(face->messages.empty()) << face->messages.front().text;
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(ReadFile(logs / "Select.txt"), kMarker + kW1awNewYear + kPosition);
+}
+
 }  // namespace logpellmark::testing
