@@ -85,7 +85,8 @@ struct ExtractOutput {
 // What a run tells its caller while it goes, and asks of it. Each may be left unset (or null).
 struct ExtractHooks {
     // Called once before the first header search of each log and once after every record that
-    // reaches the pattern test (each time only when a line follows).
+    // reaches the pattern test (each time only when a line follows), and at every block read
+    // while one line runs on past a block.
     std::function<void()> yield;
     // Asked after every yield: when it answers yes the run ends there, closing its files and
     // keeping what was written.
