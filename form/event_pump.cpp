@@ -4,9 +4,9 @@
 #include <utility>
 
 EventPump::EventPump(std::function<void()> pump, std::chrono::milliseconds period,
-                     unsigned callsPerCheck)
+                     unsigned callsPerCheck, const std::uint64_t* bytesRead)
     : pump_(std::move(pump)), period_(period), callsPerCheck_(callsPerCheck ? callsPerCheck : 1),
-      lastPump_(Clock::now())
+      lastPump_(Clock::now()), bytesRead_(bytesRead)
 {
 }
 

@@ -221,8 +221,11 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         // An Exit during the pause for events while the patterns were built ends it here.
         ExtractResult result;
         if (!exitRequested_) {
+            // The bytes read, for the pump: a long line's blocks count as well as records.
+            ExtractProgress progress;
+            request.hooks.progress = &progress;
             EventPump pump([this] { face_.handlePendingEvents(); }, options_.eventPeriod,
-                           options_.recordsPerClockCheck);
+                           options_.recordsPerClockCheck, &progress.bytesRead);
             request.hooks.yield = std::ref(pump);
             result = RunExtract(request);
         }

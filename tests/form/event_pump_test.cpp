@@ -27,3 +27,21 @@ TEST(EventPump, PumpsAtMostOncePerCheckAndPeriod)
         EXPECT_EQ(pumps, row.pumps) << row.name;
     }
 }
+
+// Yields far apart in the log (a long line's blocks) look at the clock by the bytes read.
+TEST(EventPump, LooksAtTheClockAfterAMegabyteReadWhateverTheYields)
+{
+    std::uint64_t bytesRead = 0;
+    int pumps = 0;
+    EventPump pump([&] { ++pumps; }, std::chrono::milliseconds(0), 4096, &bytesRead);
+    for (int block = 0; block < 16; ++block) {
+        bytesRead += 256 * 1024;
+        pump();
+    }
+    EXPECT_EQ(pumps, 4);
+    for (int record = 0; record < 1000; ++record) {
+        bytesRead += 100;
+        pump();
+    }
+    EXPECT_EQ(pumps, 4) << "a hundred kilobytes and a thousand yields call for no look";
+}

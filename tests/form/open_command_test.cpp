@@ -512,19 +512,22 @@ TEST_F(DuringRunTest, ExitStopsTheRunKeepingWholeRecords) {
 }
 
 // Exit is answered while a line of any length is read: here a header of 32 MiB with no route,
-// which would fail the run at its end.
-TEST_F(DuringRunTest, ExitIsAnsweredWhileAHugeLineIsRead) {
+// which would fail the run at its end. The clock is looked at every 4096 records, as by
+// default, and after every megabyte read.
+TEST_F(OpenTest, ExitIsAnsweredWhileAHugeLineIsRead) {
+    FormOptions everyLook;
+    everyLook.eventPeriod = std::chrono::milliseconds(0);
+    makeForm(everyLook);
     writeLog("huge.txt", kW1awNewYear + kPosition + "45127.5" + std::string(32 << 20, 'x')
                              + "\r\n" + kW1awNewYear + kPosition);
     face->type("W1AW");
-    int yields = 0;
-    // Events are handled before the first record, after it, and then within the long line.
+    int pumps = 0;
     face->onPendingEvents = [&] {
-        if (++yields == 3) form->CmdExit_Click();
+        if (++pumps == 2) form->CmdExit_Click();
     };
     form->CmdOpen_Click();
 
-    EXPECT_EQ(yields, 3);
+    EXPECT_EQ(pumps, 2);
     EXPECT_TRUE(face->closed);
     EXPECT_TRUE(face->messages.empty()) << face->messages.front().text;
     EXPECT_FALSE(form->running());
