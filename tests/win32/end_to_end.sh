@@ -6,7 +6,10 @@
 # Extract menu compared with the Windows companion's, and F1 and About.
 # Usage: end_to_end.sh BIN_FOLDER WORK_FOLDER LINUX_CLI. Needs DISPLAY (a private X server)
 # and WINEPREFIX set, with wine's windows unmanaged. Prints "ok NAME" or "FAIL NAME: why" for
-# each run and exits 1 when any failed.
+# each run and exits 1 when any failed; a failed run leaves a picture of the screen in
+# WORK_FOLDER and closes what it left open, so that the runs after it report on their own.
+# Every step waits for the window, box or caption it needs rather than for a fixed time: the
+# first wine session of a new prefix is slow, its first file dialog above all.
 set -euo pipefail
 bin=$1 work=$2 linuxCli=$3
 rm -rf "$work"
@@ -26,28 +29,101 @@ cp "$work/run/day.txt" "$work/linux/day.txt"
 failed=0
 program=""
 # fail NAME WHY: reports a failed run, with a picture of the screen beside the logs when
-# ImageMagick is there to take it.
+# ImageMagick is there to take it, then closes the boxes and dialogs the run left open.
 fail() {
     echo "FAIL  $1: $2"
     if command -v import >/dev/null; then
         import -window root "$work/$1.png" 2>/dev/null && echo "      the screen then: $work/$1.png"
     fi
     failed=1
+    if [ -n "${window:-}" ] && kill -0 "$program" 2>/dev/null; then
+        close_boxes || echo "      a box or dialog is still open: $(boxes | head -n 1 | xargs -r xdotool getwindowname 2>/dev/null)"
+    fi
 }
 finish() {
     if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then kill "$program" || true; fi
 }
 trap finish EXIT
 
-# wait_window NAME [SECONDS]: the id of the first window whose title is NAME, once it is there.
+# windows_titled TITLE [OPTION...]: the ids of the windows whose whole title matches TITLE (a
+# regular expression), other than the program's own, one a line; OPTIONs go to xdotool search
+# (--onlyvisible: the shown ones). Fails when no search gets through. xdotool ends at an X error
+# when a window it reads goes away meanwhile, as wine's do whenever a dialog or box closes: the
+# answer of such a search, empty or not, is no answer, and it is asked again.
+windows_titled() {
+    local title=$1 attempt found
+    shift
+    for attempt in $(seq 1 20); do
+        if found=$(xdotool search "$@" --name "^$title\$" 2>"$work/search.err") ||
+            [ ! -s "$work/search.err" ]; then
+            grep -vx "${window:-}" <<<"$found" || true
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "      xdotool could not look through the windows: $(head -n 1 "$work/search.err")" >&2
+    return 1
+}
+# wait_window TITLE [SECONDS]: the id of the first shown window titled TITLE, other than the
+# program's own, once it is there; nothing when none came within SECONDS (30).
 wait_window() {
-    { timeout "${2:-30}" xdotool search --sync --limit 1 --name "^$1\$" 2>/dev/null || true; } | head -n 1
+    local deadline=$((SECONDS + ${2:-30})) found
+    while :; do
+        found=$(windows_titled "$1" --onlyvisible | head -n 1) || found=""
+        if [ -n "$found" ] || [ "$SECONDS" -ge "$deadline" ]; then
+            printf '%s' "$found"
+            return 0
+        fi
+        sleep 0.2
+    done
+}
+# no_window TITLE [SECONDS]: waits until no window is titled TITLE (the program's own aside),
+# shown or not; says no when one still is after SECONDS (0: looks once).
+no_window() {
+    local deadline=$((SECONDS + ${2:-0})) found
+    while :; do
+        if found=$(windows_titled "$1") && [ -z "$found" ]; then return 0; fi
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+# wait_caption TEXT [SECONDS]: waits until the program's window is titled TEXT, and says no
+# when it is not after SECONDS (30).
+wait_caption() {
+    local deadline=$((SECONDS + ${2:-30}))
+    until [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+# boxes: the shown windows with a title, other than the program's own: its boxes and dialogs,
+# the help viewer.
+boxes() { windows_titled '.+' --onlyvisible; }
+# close_boxes: closes every box and dialog that is open, each with the first key that does:
+# Escape (a dialog, a box with OK), Alt+F4 (the viewer), N (No to a question); done when none is
+# left and none follows within a second (the second of two boxes). Says no when one stays.
+close_boxes() {
+    local round box key
+    for round in 1 2 3 4 5 6; do
+        box=$(boxes | head -n 1) || continue
+        if [ -z "$box" ]; then
+            sleep 1
+            box=$(boxes | head -n 1) || continue
+            [ -n "$box" ] || return 0
+        fi
+        for key in Escape alt+F4 n; do
+            focus_on "$box" && xdotool key "$key"
+            sleep 0.5
+            xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
+        done
+    done
+    [ -z "$(boxes)" ]
 }
 # focus_on WINDOW: gives it the keyboard, and says no when it does not take it.
 focus_on() {
     local attempt
     for attempt in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$1" 2>/dev/null || true
+        timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
         sleep 0.5
     done
@@ -86,7 +162,7 @@ run_extract() {
     focus_on "$dialog" || { fail extract-run "the dialog does not take the focus"; return; }
     xdotool type --delay 20 "$(winepath -w "$work/run/day.txt" 2>/dev/null | tr -d '\r')"
     xdotool key Return
-    [ -n "$(wait_window ' day.txt' 60)" ] ||
+    wait_caption ' day.txt' 60 ||
         { fail extract-run "the caption never became \" day.txt\""; return; }
     (cd "$work/linux" && "$linuxCli" -q -s 'DL1*' -n Select day.txt)
     if ! cmp -s "$work/run/Select.txt" "$work/linux/Select.txt"; then
@@ -121,12 +197,11 @@ impossible_date() {
         [ -n "$box" ] || { fail impossible-date "no box titled \"$title\""; return; }
         focus_on "$box" || { fail impossible-date "the box \"$title\" does not take the focus"; return; }
         xdotool key Return
-        sleep 0.5
+        # Closed before the next is looked for: the second box may have the same title.
+        no_window "$title" 10 || { fail impossible-date "the box \"$title\" stayed open"; return; }
     done
-    [ -z "$(xdotool search --name '^Error$' 2>/dev/null)" ] ||
-        { fail impossible-date "the error box stayed open"; return; }
     [ ! -e "$work/feb/Select.txt" ] || { fail impossible-date "an extract was written"; return; }
-    [ -n "$(wait_window 'Zavezir - Processing day.txt' 10)" ] ||
+    wait_caption 'Zavezir - Processing day.txt' 10 ||
         { fail impossible-date "the caption is not \"Zavezir - Processing day.txt\""; return; }
     echo "ok    impossible-date        boxes \"Error\" and \"Log Pellmark\", no extract"
 }
@@ -141,11 +216,10 @@ ticked_empty_date() {
     local box
     box=$(wait_window 'Log Pellmark' 30)
     [ -n "$box" ] || { fail ticked-empty-date "no box titled \"Log Pellmark\""; return; }
-    [ -z "$(xdotool search --name '^Open$' 2>/dev/null)" ] ||
-        { fail ticked-empty-date "the file dialog opened"; return; }
+    no_window Open || { fail ticked-empty-date "the file dialog opened"; return; }
     focus_on "$box" || { fail ticked-empty-date "the box does not take the focus"; return; }
     xdotool key Return
-    sleep 0.5
+    no_window 'Log Pellmark' 10 || { fail ticked-empty-date "the box stayed open"; return; }
     focus_on "$window" || { fail ticked-empty-date "the window does not take the focus back"; return; }
     click_at "$window" 370 62  # Select Start cleared for the runs that follow
     echo "ok    ticked-empty-date      a box asked for the start day; no dialog, no run"
@@ -179,9 +253,8 @@ replace_question() {
         [ "$(cat "$run/Other.txt")" = $'another day\r' ] ||
             { fail replace-question "Other.txt changed before the answer"; return; }
         xdotool key "$answer"
-        [ -n "$(wait_window ' day.txt' 60)" ] ||
+        wait_caption ' day.txt' 60 ||
             { fail replace-question "the caption never became \" day.txt\""; return; }
-        sleep 0.5
     done
     cmp -s "$run/Other.txt" "$work/linux/Other.txt" ||
         { fail replace-question "Yes did not replace Other.txt with the extract"; return; }
@@ -189,11 +262,14 @@ replace_question() {
     # earlier extract, made to differ, is replaced next without a question.
     printf '45000.0000000000\xFEstart\r\nold\r\n' >"$run/Other.txt"
     open_log "$run" || { fail replace-question "no file dialog"; return; }
-    for _ in $(seq 1 40); do cmp -s "$run/Other.txt" "$work/linux/Other.txt" && break; sleep 0.25; done
-    [ -z "$(xdotool search --name '^Log Pellmark$' 2>/dev/null)" ] ||
+    for _ in $(seq 1 120); do cmp -s "$run/Other.txt" "$work/linux/Other.txt" && break; sleep 0.25; done
+    no_window 'Log Pellmark' ||
         { fail replace-question "a question before replacing an earlier extract"; return; }
     cmp -s "$run/Other.txt" "$work/linux/Other.txt" ||
         { fail replace-question "the earlier extract was not replaced"; return; }
+    # The file is written as the run goes: its caption says when it is over.
+    wait_caption ' day.txt' 30 ||
+        { fail replace-question "the caption never became \" day.txt\""; return; }
     echo "ok    replace-question       No kept Other.txt, Yes replaced it; an earlier extract replaced unasked"
 }
 
@@ -207,9 +283,9 @@ gpx_from_menu() {
     xdotool key g
     sleep 0.5
     open_log "$run" || { fail gpx-menu "no file dialog"; return; }
+    # The caption was " day.txt" before the run too: the file shows that it began.
     for _ in $(seq 1 120); do [ -s "$run/Other.gpx" ] && break; sleep 0.25; done
-    sleep 1
-    [ -n "$(wait_window ' day.txt' 30)" ] || { fail gpx-menu "the run did not end"; return; }
+    wait_caption ' day.txt' 30 || { fail gpx-menu "the run did not end"; return; }
     (cd "$run" && wine "$bin/logpellmark-cli.exe" -q -s 'DL1*' -f gpx -k positions --time-zone local \
         -o companion.gpx day.txt) >/dev/null 2>&1
     [ -s "$run/companion.gpx" ] || { fail gpx-menu "the companion wrote no GPX"; return; }
@@ -226,7 +302,7 @@ help_and_about() {
     click_at "$window" 60 25  # the search box
     xdotool key F1
     local viewer box
-    viewer=$({ timeout 60 xdotool search --sync --limit 1 --name 'help' 2>/dev/null || true; } | head -n 1)
+    viewer=$(wait_window '.*help.*' 60)
     [ -n "$viewer" ] || { fail help-about "F1 started no viewer on help.txt"; return; }
     focus_on "$viewer" && xdotool key alt+F4
     focus_on "$window" || { fail help-about "the window does not take the focus back"; return; }
@@ -238,9 +314,7 @@ help_and_about() {
     [ -n "$box" ] || { fail help-about "no box titled \"About Log Pellmark\""; return; }
     focus_on "$box" || { fail help-about "the About box does not take the focus"; return; }
     xdotool key Return
-    sleep 0.5
-    [ -z "$(xdotool search --name '^About Log Pellmark$' 2>/dev/null)" ] ||
-        { fail help-about "the About box stayed open"; return; }
+    no_window 'About Log Pellmark' 10 || { fail help-about "the About box stayed open"; return; }
     echo "ok    help-about             F1 opened the help text; About showed its box"
 }
 

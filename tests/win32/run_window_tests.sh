@@ -55,19 +55,8 @@ else
 fi
 wineserver -k >/dev/null 2>&1 || true
 wineserver -p
-# Typed and clicked through X, a pass now and then fails for a reason not yet pinned down (once
-# in about six here: the first error box was not found): a failed pass is run once more, its
-# first report shown indented, so that it is not counted.
-firstTry="$build/end-to-end-first.log"
-if ! timeout 600 bash "$root/tests/win32/end_to_end.sh" "$build/bin" "$build/end-to-end" \
-    "$linuxCli" >"$firstTry" 2>&1; then
-    echo "note  end-to-end             failed on its first pass; again (first pass below)"
-    sed 's/^/      /' "$firstTry"
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -p
-    timeout 600 bash "$root/tests/win32/end_to_end.sh" "$build/bin" "$build/end-to-end" \
-        "$linuxCli" || status=1
-else
-    cat "$firstTry"
-fi
+# One pass, counted as it goes: its steps wait for the windows and states they need, and a
+# failed step closes what it left open, so that each report is the program's own.
+timeout 600 bash "$root/tests/win32/end_to_end.sh" "$build/bin" "$build/end-to-end" \
+    "$linuxCli" || status=1
 exit "$status"
