@@ -28,4 +28,5 @@ TEST_PACKAGES=(libgtest-dev libxml2-utils gpsbabel python3 python3-fastkml tzdat
 PACKAGE_PACKAGES=(help2man mingw-w64 nsis dpkg-dev file)
 # What checking the packages needs on top (scripts/test-packages.sh).
 PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream p7zip-full unzip man-db bash-completion
-                       wine wine64 fonts-wine xvfb xauth x11-utils imagemagick)
+                       wine wine64 fonts-wine xvfb xauth x11-utils imagemagick xdotool
+                       python3-xlib)

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 . scripts/packages.sh
 ensure_packages g++ cmake make libcli11-dev libgtest-dev mingw-w64 wine wine64 fonts-wine xvfb locales \
-    xauth xdotool
+    xauth xdotool python3-xlib
 
 build="$root/build-windows"
 jobs=$(nproc)

@@ -3,7 +3,8 @@
 # extract through the real file dialog, compared byte for byte with the Linux companion's, the
 # impossible start day (31 February) with its two message boxes, Select Start ticked with the day
 # empty, the question before a file that is no earlier extract is replaced, a GPX made from the
-# Extract menu compared with the Windows companion's, and F1 and About.
+# Extract menu compared with the Windows companion's, a log dropped on the window as a file
+# manager drops it (by XDND, which wine hands the window as WM_DROPFILES), and F1 and About.
 # Usage: end_to_end.sh BIN_FOLDER WORK_FOLDER LINUX_CLI. Needs DISPLAY (a private X server)
 # and WINEPREFIX set, with wine's windows unmanaged. Prints "ok NAME" or "FAIL NAME: why" for
 # each run and exits 1 when any failed; a failed run leaves a picture of the screen in
@@ -12,6 +13,7 @@
 # first wine session of a new prefix is slow, its first file dialog above all.
 set -euo pipefail
 bin=$1 work=$2 linuxCli=$3
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$work"
 mkdir -p "$work/run" "$work/feb" "$work/linux"
 
@@ -296,6 +298,38 @@ gpx_from_menu() {
     echo "ok    gpx-menu               Other.gpx identical to the Windows companion's ($(stat -c %s "$run/Other.gpx") bytes)"
 }
 
+# --- A log dropped on the window: Open's run on it, as if chosen; nothing while Open is off ----
+# drop_log FILE: drops FILE on the window's client area, as a drag from a file manager does.
+drop_log() {
+    /usr/bin/python3 "$here/drop_file.py" "$window" $((clientLeft + 100)) $((clientTop + 60)) "$1"
+}
+dropped_log() {
+    local drop="$work/drop"
+    mkdir -p "$drop"
+    cp "$work/linux/day.txt" "$drop/day.txt"
+    focus_on "$window" || { fail dropped-log "the window does not take the focus"; return; }
+    click_at "$window" 200 81  # the name box, back to the default name
+    xdotool key End shift+Home BackSpace
+    xdotool type --delay 30 Select
+    click_at "$window" 60 25  # the search box, emptied: Open is disabled
+    xdotool key End shift+Home BackSpace
+    drop_log "$drop/day.txt" || { fail dropped-log "the window refused the drop"; return; }
+    sleep 2
+    [ ! -e "$drop/Select.txt" ] || { fail dropped-log "a drop while Open was disabled ran"; return; }
+    [ -z "$(xdotool search --name '^Open$' 2>/dev/null)" ] ||
+        { fail dropped-log "a drop while Open was disabled opened the dialog"; return; }
+    focus_on "$window" || { fail dropped-log "the window does not take the focus"; return; }
+    click_at "$window" 60 25
+    xdotool type --delay 30 'dl1*'
+    drop_log "$drop/day.txt" || { fail dropped-log "the window refused the drop"; return; }
+    for _ in $(seq 1 120); do cmp -s "$drop/Select.txt" "$work/linux/Select.txt" && break; sleep 0.25; done
+    cmp -s "$drop/Select.txt" "$work/linux/Select.txt" ||
+        { fail dropped-log "no extract beside the dropped log, or not the Linux companion's"; return; }
+    [ -z "$(xdotool search --name '^Open$' 2>/dev/null)" ] ||
+        { fail dropped-log "the drop opened the file dialog"; return; }
+    echo "ok    dropped-log            nothing while Open was off; then the extract beside the dropped log"
+}
+
 # --- F1 and About ----------------------------------------------------------------------------
 help_and_about() {
     focus_on "$window" || { fail help-about "the window does not take the focus"; return; }
@@ -323,6 +357,7 @@ impossible_date
 ticked_empty_date
 replace_question
 gpx_from_menu
+dropped_log
 help_and_about
 
 # Exit ends the program.
