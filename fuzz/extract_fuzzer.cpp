@@ -38,6 +38,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // What the current lines hold before a run, so that lines the run did not touch show.
 const std::string kUntouchedHeader = "untouched header";
 const std::string kUntouchedInformation = "untouched information";
+const std::uint64_t kUntouchedLength = 0;  // the lengths of the lines above: none set
 
 [[noreturn]] void Broken(const std::string& what) {
     std::fprintf(stderr, "\n*** broken: %s\n", what.c_str());
@@ -311,7 +312,7 @@ std::optional<std::string> ExtractOf(const Lines& lines, const std::vector<std::
 struct Observed {
     std::optional<Failure> failure;
     ExtractResult result;
-    CurrentLines lines{kUntouchedHeader, kUntouchedInformation};
+    CurrentLines lines{.header = kUntouchedHeader, .information = kUntouchedInformation};
     std::uint64_t yields = 0;
     std::size_t switchQuestions = 0;
     int nameQuestions = 0;
@@ -396,13 +397,22 @@ void CheckRun(const Lines& lines, const Expected& expected, const Observed& seen
             "the switch was not asked once per matching record");
     Require(seen.nameQuestions == (expected.copied.empty() ? 0 : 1),
             "the output name was not asked exactly at the first copy");
+    // The lines read last, each by its start and its whole length.
     const auto lineOr = [&](std::size_t at, const std::string& untouched) {
-        return at == kNone ? untouched : std::string(lines.text[at]);
+        return at == kNone ? untouched
+                           : std::string(lines.text[at].substr(0, kCurrentLineBytesKept));
+    };
+    const auto lengthOr = [&](std::size_t at, std::uint64_t untouched) {
+        return at == kNone ? untouched : std::uint64_t{lines.text[at].size()};
     };
     Require(seen.lines.header == lineOr(expected.lastHeader, kUntouchedHeader),
             "wrong current header line \"" + seen.lines.header + "\"");
     Require(seen.lines.information == lineOr(expected.lastInformation, kUntouchedInformation),
             "wrong current information line \"" + seen.lines.information + "\"");
+    Require(seen.lines.headerLength == lengthOr(expected.lastHeader, kUntouchedLength) &&
+                seen.lines.informationLength == lengthOr(expected.lastInformation,
+                                                         kUntouchedLength),
+            "wrong length of a current line");
 }
 
 // Reads the log with a small block, so that line ends fall across block boundaries, keeping

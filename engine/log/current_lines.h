@@ -5,7 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "report_line.h"
+
 namespace logpellmark {
+
+// How many bytes of a line CurrentLines keeps at most: what a report shows of it, and a little
+// more.
+inline constexpr std::size_t kCurrentLineBytesKept = kShownLineBytes + 8;
 
 // Where a run was when it failed, when that was not at a line of the log: before it read one,
 // or with a failure the lines read last are not to blame for.
@@ -22,8 +28,8 @@ enum class RunStep : unsigned char {
 // they outlive the run and are shown in the error report. A run brings them up to date
 // when it returns or throws (not while it is in progress).
 struct CurrentLines {
-    // Of each line no more than the report shows (a little over kShownLineBytes bytes): a
-    // long line is held once, by the run, not a second time here.
+    // Of each line no more than its first kCurrentLineBytesKept bytes: a long line is held
+    // once, by the run, not a second time here.
     std::string header;
     std::string information;
     // Each line's whole length in bytes: more than the text's for a long line.

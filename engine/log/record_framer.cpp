@@ -14,7 +14,7 @@ namespace {
 // A line the framer skips is held whole up to this length; past it only its start is kept.
 constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
 // The start of a line left for the caller: what a report shows of it.
-constexpr std::size_t kLineStartKept = kShownLineBytes + 8;
+constexpr std::size_t kLineStartKept = kCurrentLineBytesKept;
 
 // Whether `start`, the first bytes of a file, begins as UTF-16 text does: a byte order mark, or
 // a zero byte at every second place of at least the first few characters.
