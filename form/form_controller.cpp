@@ -188,6 +188,8 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         face_.repaint();
         face_.setVisible(Control::CmdOpen, false);
 
+        // Where an earlier run failed at no line is not this one's: its lines stay for a report.
+        currentLines_.step = RunStep::AtALine;
         ExtractRequest request;
         request.selection.patterns = buildPatternList();
         patternWarnings_ = PatternWarnings(request.selection.patterns);

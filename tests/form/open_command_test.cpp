@@ -293,6 +293,24 @@ TEST_F(OpenTest, NoRealDateFailsWithBothBoxesNamingItAsTheWindowShowsIt) {
     expectPutBack();
 }
 
+// A run that fails at no line says where it was instead of the lines; a later failure before
+// any run does not repeat that.
+TEST_F(OpenTest, AFailureAtNoLineSaysWhereTheRunWasOnlyForThatRun) {
+    face->type("W1AW");
+    face->logAnswer = logs / "gone.txt";
+    form->CmdOpen_Click();
+    ASSERT_EQ(face->messages.size(), 2u);
+    EXPECT_EQ(face->messages[1].text,
+              "No line of the log was read: the run failed while opening it.");
+
+    face->messages.clear();
+    writeLog("feb.txt", kW1awNewYear + kPosition);
+    chooseDate("31", "02", "2001");
+    form->CmdOpen_Click();
+    ASSERT_EQ(face->messages.size(), 2u);
+    EXPECT_EQ(face->messages[1].text, "Line 1 = \rLine 2 = ");
+}
+
 TEST_F(OpenTest, FailureShowsTheRunsLinesAndKeepsWhatWasWritten) {
     const std::string badHeader = "36526.7 Port 1:   W1AW>short";  // ">" before column 28
     writeLog("half.txt", kW1awNewYear + kPosition + kK1abc + kStatus + badHeader + "\r\n"
