@@ -13,8 +13,6 @@ namespace {
 
 // A line the framer skips is held whole up to this length; past it only its start is kept.
 constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
-// The start of a line left for the caller: what a report shows of it.
-constexpr std::size_t kLineStartKept = kCurrentLineBytesKept;
 
 // Whether `start`, the first bytes of a file, begins as UTF-16 text does: a byte order mark, or
 // a zero byte at every second place of at least the first few characters.
@@ -139,7 +137,7 @@ bool RecordFramer::ReadOn() {
         if (skipped) {
             if (!wantInformation_ && YieldBefore(next_)) return false;
             HandOverBoth();
-            LeaveLine(wantInformation_, {reader_.Data() + next_, kLineStartKept}, open);
+            LeaveLine(wantInformation_, {reader_.Data() + next_, kCurrentLineBytesKept}, open);
             skipping_ = true;
             skippingInformation_ = wantInformation_;
             skippedLength_ = 0;
@@ -196,7 +194,7 @@ void RecordFramer::LeaveLinesAtFailure(bool outOfMemory) noexcept {
     HandOverBoth();
     if (outOfMemory && !wasSkipping && !finished_ && reader_.End() > next_) {
         const std::size_t open = reader_.End() - next_;
-        LeaveLine(wantInformation_, {reader_.Data() + next_, std::min(open, kLineStartKept)},
+        LeaveLine(wantInformation_, {reader_.Data() + next_, std::min(open, kCurrentLineBytesKept)},
                   open);
     }
     LeaveLineNumber(true);
@@ -210,7 +208,7 @@ void RecordFramer::LeaveLine(bool information, std::string_view line,
     // Only the start a report shows is kept: a long line the run copied is held once, by the
     // reader, not a second time here.
     try {
-        text.assign(line.substr(0, kLineStartKept));
+        text.assign(line.substr(0, kCurrentLineBytesKept));
     } catch (...) {
         text.clear();
     }
