@@ -68,6 +68,18 @@ void AppendField(std::string& row, std::string_view text) {
     row += '"';
 }
 
+// Whether the log's bytes make a field as they stand: printable ASCII or tabs, no comma and no
+// quote, and no formula's start. Most stations, routes and comments do, and then cost one look.
+bool GoesInAsItIs(std::string_view logBytes) noexcept {
+    for (const char c : logBytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte >= 0x7F || byte == ',' || byte == '"') {
+            return false;
+        }
+    }
+    return !StartsLikeAFormula(logBytes);
+}
+
 class CsvWriter final : public RecordWriter {
 public:
     explicit CsvWriter(const FormatSettings& settings) : settings_(settings) {}
@@ -78,7 +90,7 @@ public:
         WriteHeaderRow(out);
         row_.clear();
         if (const auto seconds = UtcSecondsOfHeader(record.header, settings_.logClock)) {
-            row_ += IsoUtcTime(*seconds);
+            AppendIsoUtcTime(row_, *seconds);
         }
         const HeaderRoute route = RouteOfHeader(record.header, record.station);
         AddText(record.station);
@@ -121,6 +133,10 @@ private:
 
     void AddText(std::string_view logBytes) {
         row_ += ',';
+        if (GoesInAsItIs(logBytes)) {
+            row_.append(logBytes);
+            return;
+        }
         text_.clear();
         AppendOutputText(text_, logBytes);
         AppendField(row_, text_);

@@ -78,7 +78,7 @@ private:
         }
         if (position.utcSeconds != PositionStore::kNoTime) {
             text += "<time>";
-            text += IsoUtcTime(position.utcSeconds);
+            AppendIsoUtcTime(text, position.utcSeconds);
             text += "</time>";
         }
         if (const std::string_view comment = store_.Comment(position.comment); !comment.empty()) {

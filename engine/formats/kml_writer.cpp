@@ -141,7 +141,7 @@ private:
         };
         if (HasTime(last)) {
             line("Time: ");
-            html += IsoUtcTime(last.utcSeconds);
+            AppendIsoUtcTime(html, last.utcSeconds);
         }
         if (const auto speed = PositionStore::SpeedKmh(last)) {
             line("Speed: ");
@@ -170,7 +170,7 @@ private:
         store_.ForEachPosition(station, [&](const PositionStore::Position& position) {
             if (!HasTime(position)) return;
             text += "            <when>";
-            text += IsoUtcTime(position.utcSeconds);
+            AppendIsoUtcTime(text, position.utcSeconds);
             text += "</when>\r\n";
             FlushBatch(text, out);
         });

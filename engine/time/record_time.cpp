@@ -84,19 +84,25 @@ std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
     return utc;
 }
 
-std::string IsoUtcTime(std::int64_t seconds) {
+void AppendIsoUtcTime(std::string& out, std::int64_t seconds) {
     using namespace std::chrono;
     const sys_seconds time{std::chrono::seconds{seconds}};
     const sys_days day = floor<days>(time);
     const year_month_day date{day};
     const hh_mm_ss timeOfDay{time - day};
-    std::string text = "0000-00-00T00:00:00Z";
-    PutDigits(text.data(), static_cast<int>(date.year()), 4);
-    PutDigits(text.data() + 5, static_cast<unsigned>(date.month()), 2);
-    PutDigits(text.data() + 8, static_cast<unsigned>(date.day()), 2);
-    PutDigits(text.data() + 11, timeOfDay.hours().count(), 2);
-    PutDigits(text.data() + 14, timeOfDay.minutes().count(), 2);
-    PutDigits(text.data() + 17, timeOfDay.seconds().count(), 2);
+    char text[] = "0000-00-00T00:00:00Z";
+    PutDigits(text, static_cast<int>(date.year()), 4);
+    PutDigits(text + 5, static_cast<unsigned>(date.month()), 2);
+    PutDigits(text + 8, static_cast<unsigned>(date.day()), 2);
+    PutDigits(text + 11, timeOfDay.hours().count(), 2);
+    PutDigits(text + 14, timeOfDay.minutes().count(), 2);
+    PutDigits(text + 17, timeOfDay.seconds().count(), 2);
+    out.append(text, sizeof text - 1);
+}
+
+std::string IsoUtcTime(std::int64_t seconds) {
+    std::string text;
+    AppendIsoUtcTime(text, seconds);
     return text;
 }
 

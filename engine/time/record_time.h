@@ -23,5 +23,7 @@ std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
 // "YYYY-MM-DDTHH:MM:SSZ" for seconds since 1970-01-01 00:00 UTC, in the proleptic Gregorian
 // calendar; years 1 to 9999 (those UtcSecondsOfHeader gives) are spelt right, others are not.
 std::string IsoUtcTime(std::int64_t seconds);
+// The same appended to `out`, as the formats write it row after row.
+void AppendIsoUtcTime(std::string& out, std::int64_t seconds);
 
 }  // namespace logpellmark

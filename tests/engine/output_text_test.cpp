@@ -1,6 +1,10 @@
 // The text and numbers the output formats write: printable UTF-8 from any log bytes, XML
 // escapes, and fixed decimals.
 #include <gtest/gtest.h>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <vector>
 
 #include <limits>
 #include <string>
@@ -82,6 +86,46 @@ TEST(AppendFixed, WritesExactDecimals) {
         std::string out;
         AppendFixed(out, c.value, c.decimals);
         EXPECT_EQ(out, c.expected) << c.name;
+    }
+}
+
+// The exact spelling: the shortest way there is, std::to_chars, with the sign rule of the
+// function under test.
+std::string ExactFixed(double value, int decimals) {
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+TEST(AppendFixed, AgreesWithExactRoundingNearHalvesAndLimits) {
+    std::mt19937_64 random(20240615);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i) values.push_back(degrees(random));
+    // Halves at every scale, and their neighbours one unit in the last place away.
+    for (int scale = 1; scale <= 1000000000; scale *= 10) {
+        for (int k = -2000; k <= 2000; ++k) {
+            const double half = (k + 0.5) / scale;
+            values.insert(values.end(), {half, std::nextafter(half, 1e300),
+                                         std::nextafter(half, -1e300)});
+        }
+    }
+    // Around the largest scaled value rounded the quick way, and far past it.
+    for (const double big : {2147483647.5, 2147483648.5, 214748.36475, 1e12 + 0.25, 9e15}) {
+        values.insert(values.end(), {big, -big, std::nextafter(big, 0.0)});
+    }
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            std::string out;
+            AppendFixed(out, value, decimals);
+            ASSERT_EQ(out, ExactFixed(value, decimals))
+                << std::hexfloat << value << " with " << decimals << " decimals";
+        }
     }
 }
 
