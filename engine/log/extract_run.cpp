@@ -91,7 +91,7 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     LeaveStep(request_.hooks.currentLines, RunStep::AtALine);
     const ReportKinds& kinds = request_.selection.kinds;
     RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
-                        kinds.LeftOut(kTimestampedKinds));
+                        kinds.LeftOut(kTimestampedKinds), &copier_.Patterns());
     try {
         FramedRecord record;
         while (!copier_.Ended() && framer.Next(record)) Take(framer, record);

@@ -24,6 +24,9 @@ public:
     // first copy, and when a write fails. Once the replacement of a file was declined there,
     // takes nothing more.
     void Take(const FramedRecord& record);
+    // The selection's station patterns: a record whose station they surely do not match is
+    // neither copied nor counted, and need not be taken at all.
+    const StationMatcher& Patterns() const noexcept { return selection_.Patterns(); }
     // Whether the chosen records are kept until Finish (a track per station).
     bool HoldsUntilFinish() const noexcept {
         return writer_ != nullptr && writer_->HoldsUntilFinish();

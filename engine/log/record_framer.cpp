@@ -35,10 +35,12 @@ bool LooksLikeUtf16(std::string_view start) noexcept {
 }  // namespace
 
 RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
-                           const ReportKinds& kinds, const ReportKinds& noticed)
+                           const ReportKinds& kinds, const ReportKinds& noticed,
+                           const StationMatcher* wanted)
     : reader_(log, std::move(name), LineReader::kDefaultBlockSize, kNotHeaderWord),
       kinds_(kinds),
       handedOverKinds_(kinds.With(noticed)),
+      wanted_(wanted),
       lines_(lines),
       yield_(std::move(yield)),
       yields_(static_cast<bool>(yield_)),
@@ -103,6 +105,9 @@ bool RecordFramer::WalkLines(FramedRecord& record) {
             }
             // A malformed header fails the run here, even when it is the last line.
             station_ = StationInBuffer(data + start, length);
+            stationMayBeWanted_ =
+                wanted_ == nullptr ||
+                !wanted_->SurelyMatchesNone({data + start + station_.start, station_.length});
             wantInformation_ = true;
             continue;
         }
@@ -111,10 +116,14 @@ bool RecordFramer::WalkLines(FramedRecord& record) {
         wantInformation_ = false;
         ++recordsFound_;
         currentInformation_ = {start, length};
-        // One test for the many lines handed over to no one; a second for the records.
-        if (!handedOverKinds_.Has(first)) continue;
-        record.considered = kinds_.Has(first);
-        if (record.considered) yieldDue_ = yields_;
+        // A record of a considered kind is followed by a yield, whether it is handed over or
+        // not. Most records are of stations no one wants, and their kinds come in no order a
+        // processor could guess: one test, without a branch to guess before it, passes them
+        // over.
+        const bool considered = kinds_.Has(first);
+        yieldDue_ = yieldDue_ | (considered & yields_);
+        if (!(handedOverKinds_.Has(first) & stationMayBeWanted_)) continue;
+        record.considered = considered;
         record.header = {data + currentHeader_.start, currentHeader_.length};
         record.information = {data + start, length};
         record.station = {record.header.data() + station_.start, station_.length};

@@ -13,6 +13,7 @@
 #include "line_reader.h"
 #include "log_record.h"
 #include "report_kinds.h"
+#include "station_patterns.h"
 
 namespace logpellmark {
 
@@ -56,9 +57,12 @@ public:
     // past a block, so that a line of any length is read with yields.
     // `kinds` are the report kinds considered; records of the kinds in `noticed` are handed over
     // too, marked as not considered.
+    // `wanted`, when not null, is asked of each record's station before it is handed over: a
+    // record whose station it surely does not match is passed over (its yield still follows).
     RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                  const ReportKinds& kinds = ReportKinds::Default(),
-                 const ReportKinds& noticed = ReportKinds::None());
+                 const ReportKinds& noticed = ReportKinds::None(),
+                 const StationMatcher* wanted = nullptr);
 
     // The next record; false at the log's end or at a stop, with the lines read last and the
     // line number left for the caller. Throws Failure when the log cannot be read, is cut while
@@ -114,6 +118,7 @@ private:
     LineReader reader_;
     const ReportKinds kinds_;
     const ReportKinds handedOverKinds_;  // the kinds considered and the kinds noticed
+    const StationMatcher* wanted_;
     CurrentLines* lines_;
     Yield yield_;
     const bool yields_;  // whether there is a yield hook at all
@@ -128,6 +133,8 @@ private:
     // that header's station lies.
     bool wantInformation_ = false;
     StationPlace station_;
+    // Whether that station may be one `wanted_` matches.
+    bool stationMayBeWanted_ = true;
     bool yieldDue_;
     // Whether the last call handed over a record (whose information line is at `at_`).
     bool handedOver_ = false;

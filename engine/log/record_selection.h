@@ -19,6 +19,9 @@ public:
     // such as a report of a kind the run leaves out, asks nothing).
     bool Wants(std::string_view header, std::string_view station, bool askSwitch = true) const;
 
+    // The station patterns: a station they surely do not match is never wanted.
+    const StationMatcher& Patterns() const noexcept { return matcher_; }
+
 private:
     const ExtractSelection& selection_;
     const StationMatcher matcher_;

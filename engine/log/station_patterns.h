@@ -27,12 +27,14 @@ public:
 
     // Whether any pattern matches the station.
     bool MatchesAny(std::string_view station) const noexcept {
-        if (pairsDecide_ && station.size() >= 2 &&
-            !firstPairs_[Pair(station[0], station[1])] &&
-            !lastPairs_[Pair(station[station.size() - 2], station.back())]) {
-            return false;
-        }
-        return AnyPatternMatches(station);
+        return !SurelyMatchesNone(station) && AnyPatternMatches(station);
+    }
+
+    // A quick look that answers yes for nearly every station no pattern matches, and never for
+    // one that some pattern does.
+    bool SurelyMatchesNone(std::string_view station) const noexcept {
+        return pairsDecide_ && station.size() >= 2 && !firstPairs_[Pair(station[0], station[1])] &&
+               !lastPairs_[Pair(station[station.size() - 2], station.back())];
     }
 
 private:

@@ -32,7 +32,8 @@ protected:
     // Opens `bytes` as the log; `stopAt` (from 1) answers a stop at that yield.
     RecordFramer Framer(const std::string& bytes, int stopAt = 0,
                         const ReportKinds& kinds = ReportKinds::Default(),
-                        const ReportKinds& noticed = ReportKinds::None()) {
+                        const ReportKinds& noticed = ReportKinds::None(),
+                        const StationMatcher* wanted = nullptr) {
         WriteFile(folder_ / "log.txt", bytes);
         log_ = OpenFile(folder_ / "log.txt", "rb");
         EXPECT_NE(log_, nullptr);
@@ -42,7 +43,7 @@ protected:
                 yieldedAt_.push_back(bytesRead);
                 return static_cast<int>(yieldedAt_.size()) == stopAt;
             },
-            kinds, noticed);
+            kinds, noticed, wanted);
     }
 
     // Each record handed over as "station|information".
@@ -99,6 +100,30 @@ TEST_F(RecordFramerTest, NoticedKindsAreHandedOverUnconsidered) {
     EXPECT_EQ(handed, (std::vector<std::pair<std::string, bool>>{
                           {"W1AW-9|/short", false}, {"DL1ABC|@xxxxx", false}, {"DL1ABC|!one", true}}));
     EXPECT_EQ(yieldedAt_, (std::vector<std::uint64_t>{0}));
+}
+
+// Records of stations the patterns surely do not match are passed over, considered or only
+// noticed, yet each considered one is still followed by its yield, as when it was handed over.
+TEST_F(RecordFramerTest, StationsSurelyUnwantedArePassedOverWithTheirYields) {
+    const std::string log = kA + "\r\n!one\r\n" + kB + "\r\n/two\r\n" + kB + "\r\n!three\r\n" +
+                            kA + "\r\n@four\r\n";
+    const StationMatcher dlOnly(PatternList{"DL*"});
+    RecordFramer framer =
+        Framer(log, 0, ReportKinds::Default(), *ReportKinds::OfText("/@"), &dlOnly);
+    std::vector<std::pair<std::string, bool>> handed;
+    FramedRecord record;
+    while (framer.Next(record)) {
+        handed.emplace_back(std::string(record.station) + "|" + std::string(record.information),
+                            record.considered);
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<std::string, bool>>{{"DL1ABC|/two", false},
+                                                                  {"DL1ABC|!three", true}}));
+    // Before the first line, after "!one" (passed over) and after "!three".
+    const std::size_t afterOne = log.find("!one\r\n") + 6;
+    const std::size_t afterThree = log.find("!three\r\n") + 8;
+    EXPECT_EQ(yieldedAt_, (std::vector<std::uint64_t>{0, afterOne, afterThree}));
+    EXPECT_EQ(framer.RecordsFound(), 4u);
+    EXPECT_EQ(lines_.information, "@four");
 }
 
 TEST_F(RecordFramerTest, AStopAtAYieldEndsBeforeTheLineAboutToBeRead) {
