@@ -108,7 +108,7 @@ TEST(AppendFixed, AgreesWithExactRoundingNearHalvesAndLimits) {
     std::vector<double> values;
     for (int i = 0; i < 200000; ++i) values.push_back(degrees(random));
     // Halves at every scale, and their neighbours one unit in the last place away.
-    for (int scale = 1; scale <= 1000000000; scale *= 10) {
+    for (double scale = 1; scale <= 1e9; scale *= 10) {
         for (int k = -2000; k <= 2000; ++k) {
             const double half = (k + 0.5) / scale;
             values.insert(values.end(), {half, std::nextafter(half, 1e300),
