@@ -29,9 +29,11 @@ readonly TARGET_ONE_CORE_RATIO=1.5
 readonly TARGET_RSS_MIB=8
 readonly TARGET_WINDOW_RATIO=1.1
 # The other formats: csv and gpx at most twice wc -l; the streamed ones as flat as the extract,
-# the grouped ones (gpx, kml) holding each chosen position in at most this many bytes.
+# the grouped ones (gpx, kml) holding each chosen position in no more than the README says: a
+# position's 32 bytes and its share of the stations' calls and the comments, 33 bytes in all
+# with few stations (bench/position_memory.sh), and a byte for the wander of peak memory.
 readonly TARGET_FORMAT_RATIO=2
-readonly TARGET_POSITION_BYTES=32
+readonly TARGET_POSITION_BYTES=34
 readonly FORMATS=(tnc2 csv gpx kml)
 # The formats timed again with every position report (-k positions), against the same target.
 readonly POSITION_FORMATS=(csv gpx)
