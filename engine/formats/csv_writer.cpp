@@ -1,12 +1,14 @@
 // CSV (RFC 4180, CR LF line ends, UTF-8): a header row, then one row per chosen record with its
 // UTC time, route, report type and what the report's decoding gave.
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "decimal_text.h"
 #include "format_writers.h"
-#include "header_route.h"
 #include "output_text.h"
+#include "plain_text.h"
 #include "record_time.h"
 
 namespace logpellmark {
@@ -48,36 +50,30 @@ bool NeedsQuotes(std::string_view text) noexcept {
     return false;
 }
 
-// Appends one text field already made printable: led by "'" where it begins like a formula,
-// quoted, its quotes doubled, where it holds a comma, a quote or a line end.
-void AppendField(std::string& row, std::string_view text) {
-    const bool quoted = NeedsQuotes(text);
-    if (quoted) row += '"';
-    if (StartsLikeAFormula(text)) row += '\'';
-    if (!quoted) {
-        row.append(text);
-        return;
-    }
-    // Each quote written twice: the run up to and with it, then the quote again.
-    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-        row.append(text.substr(0, quote + 1));
-        row += '"';
-        text.remove_prefix(quote + 1);
-    }
-    row.append(text);
-    row += '"';
-}
+// The most a field of text from the air takes in a row: its separator, the quotes, the "'"
+// against a formula, and each byte twice (a quote doubled).
+std::size_t MostOfField(std::string_view text) noexcept { return 4 + 2 * text.size(); }
 
-// Whether the log's bytes make a field as they stand: printable ASCII or tabs, no comma and no
-// quote, and no formula's start. Most stations, routes and comments do, and then cost one look.
-bool GoesInAsItIs(std::string_view logBytes) noexcept {
-    for (const char c : logBytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && byte != '\t') || byte >= 0x7F || byte == ',' || byte == '"') {
-            return false;
+// Writes a separator and one text field already made printable at `at`, where there is room
+// for MostOfField: led by "'" where it begins like a formula, quoted where `quoted`, with its
+// quotes doubled. Returns the end.
+char* PutField(char* at, std::string_view text, bool quoted) noexcept {
+    *at++ = ',';
+    if (quoted) *at++ = '"';
+    if (StartsLikeAFormula(text)) *at++ = '\'';
+    if (quoted) {
+        // Each quote written twice: the run up to and with it, then the quote again.
+        for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+            std::memcpy(at, text.data(), quote + 1);
+            at += quote + 1;
+            *at++ = '"';
+            text.remove_prefix(quote + 1);
         }
     }
-    return !StartsLikeAFormula(logBytes);
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    if (quoted) *at++ = '"';
+    return at;
 }
 
 class CsvWriter final : public RecordWriter {
@@ -88,32 +84,26 @@ public:
 
     void Add(const ChosenRecord& record, ExtractWriter& out) override {
         WriteHeaderRow(out);
-        row_.clear();
+        used_ = 0;
+        char* at = Room(kIsoUtcTimeLength);
         if (const auto seconds = UtcSecondsOfHeader(record.header, settings_.logClock)) {
-            AppendIsoUtcTime(row_, *seconds);
+            at = PutIsoUtcTime(at, *seconds);
         }
-        const HeaderRoute route = RouteOfHeader(record.header, record.station);
+        used_ = static_cast<std::size_t>(at - row_.data());
         AddText(record.station);
-        AddText(route.destination);
-        AddText(route.path);
-        row_ += ',';
-        row_ += KindWord(record.information.empty() ? '\0' : record.information.front());
+        AddText(record.route.destination);
+        AddText(record.route.path);
         const AprsReport* report = record.report;
-        const bool placed = report != nullptr && report->kind == AprsReport::Kind::Position;
-        AddNumber(placed ? std::optional<double>(report->position.latitude) : std::nullopt, 6);
-        AddNumber(placed ? std::optional<double>(report->position.longitude) : std::nullopt, 6);
-        AddNumber(report ? report->speedKmh : std::nullopt, 1);
-        AddNumber(report ? report->courseDeg : std::nullopt, 1);
-        AddNumber(report ? report->altitudeM : std::nullopt, 1);
-        row_ += ',';
+        AddKindAndNumbers(record.information, report);
         if (report && report->symbolTable != '\0' && report->symbolCode != '\0') {
             const char symbol[2] = {report->symbolTable, report->symbolCode};
-            text_.clear();
-            AppendOutputText(text_, std::string_view(symbol, 2));
-            AppendField(row_, text_);
+            AddText(std::string_view(symbol, 2));
+        } else {
+            *Room(1) = ',';
+            ++used_;
         }
         AddText(report ? report->comment : std::string_view());
-        out.WriteLine(row_);
+        out.WriteLine(std::string_view(row_.data(), used_));
     }
 
     // A CSV with no record still has its header row.
@@ -131,26 +121,62 @@ private:
         headerWritten_ = true;
     }
 
-    void AddText(std::string_view logBytes) {
-        row_ += ',';
-        if (GoesInAsItIs(logBytes)) {
-            row_.append(logBytes);
-            return;
-        }
-        text_.clear();
-        AppendOutputText(text_, logBytes);
-        AppendField(row_, text_);
+    // Where `bytes` more of the row go: the row grows to hold them, and keeps its size for
+    // the next rows, so that a row costs no allocation once the longest has been seen.
+    char* Room(std::size_t bytes) {
+        if (row_.size() - used_ < bytes) row_.resize(std::max(2 * row_.size(), used_ + bytes));
+        return row_.data() + used_;
     }
 
-    void AddNumber(std::optional<double> value, int decimals) {
-        row_ += ',';
-        if (value) AppendFixed(row_, *value, decimals);
+    void AddText(std::string_view logBytes) {
+        const std::size_t plain = PlainRunLength<',', '"'>(logBytes);
+        if (plain == logBytes.size() && !StartsLikeAFormula(logBytes)) {
+            char* at = Room(1 + logBytes.size());
+            *at = ',';
+            std::memcpy(at + 1, logBytes.data(), logBytes.size());
+            used_ += 1 + logBytes.size();
+            return;
+        }
+        std::string_view text = logBytes;
+        bool quoted = plain != logBytes.size();
+        // What stopped the look may be a comma or a quote in printable ASCII, which needs no
+        // conversion, or a byte that does.
+        const std::string_view rest = logBytes.substr(plain);
+        if (PlainRunLength<>(rest) != rest.size()) {
+            text_.clear();
+            AppendOutputText(text_, logBytes);
+            text = text_;
+            quoted = NeedsQuotes(text);
+        }
+        char* const at = Room(MostOfField(text));
+        used_ = static_cast<std::size_t>(PutField(at, text, quoted) - row_.data());
+    }
+
+    // The report kind's word, then latitude, longitude, speed, course and altitude.
+    void AddKindAndNumbers(std::string_view information, const AprsReport* report) {
+        const std::string_view kind = KindWord(information.empty() ? '\0' : information.front());
+        char* at = Room(1 + kind.size() + 5 * (1 + kFixedTextMax));
+        *at++ = ',';
+        std::memcpy(at, kind.data(), kind.size());
+        at += kind.size();
+        const bool placed = report != nullptr && report->kind == AprsReport::Kind::Position;
+        const auto number = [&](std::optional<double> value, int decimals) {
+            *at++ = ',';
+            if (value) at = PutFixed(at, *value, decimals);
+        };
+        number(placed ? std::optional<double>(report->position.latitude) : std::nullopt, 6);
+        number(placed ? std::optional<double>(report->position.longitude) : std::nullopt, 6);
+        number(report ? report->speedKmh : std::nullopt, 1);
+        number(report ? report->courseDeg : std::nullopt, 1);
+        number(report ? report->altitudeM : std::nullopt, 1);
+        used_ = static_cast<std::size_t>(at - row_.data());
     }
 
     FormatSettings settings_;
     bool headerWritten_ = false;
-    // Kept between records, so that a row costs no allocation once the longest has been seen.
+    // The row being made, in row_'s first used_ bytes; text_ holds a field's converted text.
     std::string row_;
+    std::size_t used_ = 0;
     std::string text_;
 };
 

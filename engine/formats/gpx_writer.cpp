@@ -61,14 +61,26 @@ private:
                time != PositionStore::kNoTime && time - lastTime > settings_.gapSeconds;
     }
 
-    void AppendPoint(std::string& text, const PositionStore::Position& position) const {
+    // The comment as its element: a station mostly sends one comment again and again, so the
+    // last one made is kept.
+    std::string_view CommentElement(std::uint32_t comment) {
+        if (comment != lastComment_) {
+            commentElement_ = "<cmt>";
+            AppendXmlText(commentElement_, store_.Comment(comment));
+            commentElement_ += "</cmt>";
+            lastComment_ = comment;
+        }
+        return commentElement_;
+    }
+
+    void AppendPoint(std::string& text, const PositionStore::Position& position) {
         // The schema's longitudes run from -180 up to but not including 180: the same meridian.
         const std::int32_t longitudeE6 =
             position.longitudeE6 == 180'000'000 ? -180'000'000 : position.longitudeE6;
         text += "      <trkpt lat=\"";
-        AppendFixed(text, position.latitudeE6 / 1e6, 6);
+        AppendScaled(text, position.latitudeE6, 6);
         text += "\" lon=\"";
-        AppendFixed(text, longitudeE6 / 1e6, 6);
+        AppendScaled(text, longitudeE6, 6);
         text += "\">";
         // The schema's order: ele, time, cmt, extensions.
         if (!std::isnan(position.altitudeM)) {
@@ -81,30 +93,29 @@ private:
             AppendIsoUtcTime(text, position.utcSeconds);
             text += "</time>";
         }
-        if (const std::string_view comment = store_.Comment(position.comment); !comment.empty()) {
-            text += "<cmt>";
-            AppendXmlText(text, comment);
-            text += "</cmt>";
-        }
+        if (position.comment != PositionStore::kNone) text += CommentElement(position.comment);
         const auto speed = PositionStore::SpeedKmh(position);
-        const auto course = PositionStore::CourseDeg(position);
-        if (speed || course) {
+        const bool hasCourse = position.courseDeciDeg != PositionStore::kNoValue;
+        if (speed || hasCourse) {
             text += "<extensions><gpxtpx:TrackPointExtension>";
             if (speed) {
                 text += "<gpxtpx:speed>";
                 AppendFixed(text, *speed / 3.6, 2);
                 text += "</gpxtpx:speed>";
             }
-            if (course) {
+            if (hasCourse) {
                 // Degrees from 0 up to but not including 360: APRS's 360 (north) is 0 here.
                 text += "<gpxtpx:course>";
-                AppendFixed(text, *course >= 360 ? 0.0 : *course, 1);
+                AppendScaled(text, position.courseDeciDeg >= 3600 ? 0 : position.courseDeciDeg, 1);
                 text += "</gpxtpx:course>";
             }
             text += "</gpxtpx:TrackPointExtension></extensions>";
         }
         text += "</trkpt>\r\n";
     }
+
+    std::uint32_t lastComment_ = PositionStore::kNone;
+    std::string commentElement_;
 };
 
 }  // namespace

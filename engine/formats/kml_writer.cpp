@@ -26,9 +26,9 @@ bool HasTime(const PositionStore::Position& position) {
 // where KML's default (clampToGround) draws every point anyway.
 void AppendCoordinates(std::string& text, const PositionStore::Position& position,
                        char separator) {
-    AppendFixed(text, position.longitudeE6 / 1e6, 6);
+    AppendScaled(text, position.longitudeE6, 6);
     text += separator;
-    AppendFixed(text, position.latitudeE6 / 1e6, 6);
+    AppendScaled(text, position.latitudeE6, 6);
     text += separator;
     AppendFixed(text, std::isnan(position.altitudeM) ? 0.0 : position.altitudeM, 1);
 }

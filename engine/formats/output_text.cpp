@@ -2,6 +2,7 @@
 #include "output_text.h"
 
 #include "log_text.h"
+#include "plain_text.h"
 
 namespace logpellmark {
 
@@ -13,8 +14,6 @@ constexpr char16_t kWindows1252High[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool IsPlainAscii(unsigned char c) noexcept { return (c >= 0x20 && c < 0x7F) || c == '\t'; }
 
 bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
@@ -76,12 +75,8 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at, char32_t& c) n
 }  // namespace
 
 void AppendOutputText(std::string& out, std::string_view logBytes) {
-    std::size_t plain = 0;
-    while (plain < logBytes.size() && IsPlainAscii(static_cast<unsigned char>(logBytes[plain]))) {
-        ++plain;
-    }
     // Call signs, routes and most comments are plain ASCII: no conversion for them.
-    if (plain == logBytes.size()) {
+    if (PlainRunLength<>(logBytes) == logBytes.size()) {
         out.append(logBytes);
         return;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "failure.h"
@@ -14,13 +15,56 @@ namespace {
 
 constexpr std::size_t kCommentBlockBytes = 64 * 1024;
 
+// The whole number nearest to `value`, halves away from zero, as std::lround rounds; for
+// values well inside the range of int32 (the caller checks), without a call into the library.
+std::int32_t Rounded(double value) noexcept {
+    auto whole = static_cast<std::int32_t>(value);
+    // Exact: the cut-off part of a value this small is a double itself.
+    const double fraction = value - whole;
+    if (fraction >= 0.5) ++whole;
+    if (fraction <= -0.5) --whole;
+    return whole;
+}
+
 // A value in tenths, from 0 up to `most` tenths; kNoValue outside that or for none.
 std::uint16_t Tenths(std::optional<double> value, double most) {
     if (!value || !(*value >= 0 && *value * 10 <= most)) return PositionStore::kNoValue;
-    return static_cast<std::uint16_t>(std::lround(*value * 10));
+    return static_cast<std::uint16_t>(Rounded(*value * 10));
+}
+
+std::uint64_t Mixed(std::uint64_t value) noexcept {
+    value *= 0x9E3779B97F4A7C15;
+    return value ^ (value >> 29);
+}
+
+std::uint64_t Word(const char* at) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::uint64_t HalfWord(const char* at) noexcept {
+    std::uint32_t half;
+    std::memcpy(&half, at, 4);
+    return half;
 }
 
 }  // namespace
+
+std::size_t PositionStore::CallHash::operator()(std::string_view call) const noexcept {
+    const char* at = call.data();
+    std::size_t left = call.size();
+    std::uint64_t hash = Mixed(left);
+    if (left >= 8) {
+        for (; left > 8; at += 8, left -= 8) hash = Mixed(hash ^ Word(at));
+        // The last eight bytes, some of them perhaps mixed in already.
+        return Mixed(hash ^ Word(call.data() + call.size() - 8));
+    }
+    if (left >= 4) return Mixed(hash ^ HalfWord(at) ^ (HalfWord(at + left - 4) << 32));
+    std::uint64_t bytes = 0;
+    for (; left > 0; ++at, --left) bytes = (bytes << 8) | static_cast<unsigned char>(*at);
+    return Mixed(hash ^ bytes);
+}
 
 PositionStore::Station& PositionStore::StationOf(std::string_view call) {
     if (lastStation_ != kNone && *stations_[lastStation_].call == call) {
@@ -103,8 +147,8 @@ bool PositionStore::Add(std::string_view call, double latitude, double longitude
     }
     const std::uint32_t index = size_++;
     Position& position = chunks_.back()[index % kChunkPositions];
-    position.latitudeE6 = static_cast<std::int32_t>(std::lround(latitude * 1e6));
-    position.longitudeE6 = static_cast<std::int32_t>(std::lround(longitude * 1e6));
+    position.latitudeE6 = Rounded(latitude * 1e6);
+    position.longitudeE6 = Rounded(longitude * 1e6);
     position.altitudeM = altitudeM && std::fabs(*altitudeM) <= std::numeric_limits<float>::max()
                              ? static_cast<float>(*altitudeM)
                              : std::numeric_limits<float>::quiet_NaN();

@@ -93,11 +93,10 @@ public:
     }
 
 private:
+    // A call's bytes mixed a word at a time: calls are short, and looked up once a record.
     struct CallHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view call) const noexcept {
-            return std::hash<std::string_view>{}(call);
-        }
+        std::size_t operator()(std::string_view call) const noexcept;
     };
 
     Station& StationOf(std::string_view call);

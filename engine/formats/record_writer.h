@@ -5,6 +5,7 @@
 
 #include "aprs_position.h"
 #include "extract_writer.h"
+#include "header_route.h"
 
 namespace logpellmark {
 
@@ -17,6 +18,8 @@ struct ChosenRecord {
     std::string_view information;
     // The station as StationOfHeader gives it: a view into `header`.
     std::string_view station;
+    // The route after the station (RouteOfHeader), found once for the writer and the decoder.
+    HeaderRoute route;
     // The decoded report, when the writer (or an observer of the run) asked for one.
     const AprsReport* report = nullptr;
 };

@@ -13,12 +13,11 @@ public:
     bool NeedsPositions() const override { return false; }
 
     void Add(const ChosenRecord& record, ExtractWriter& out) override {
-        // UI-View's " <UI ...>:" tail is its own, not the packet's.
-        const HeaderRoute route = RouteOfHeader(record.header, record.station);
-        // Written in its parts, so that a long information line is never copied.
+        // Written in its parts, so that a long information line is never copied. The route
+        // leaves out UI-View's " <UI ...>:" tail, which is its own, not the packet's.
         out.Write(record.station);
         out.Write(">");
-        out.Write(route.route);
+        out.Write(record.route.route);
         out.Write(":");
         out.WriteLine(record.information);
     }

@@ -1,13 +1,29 @@
 // The destination and digipeater path of a header, after its station.
 #include "header_route.h"
 
+#include <cstring>
 #include <functional>
 
 namespace logpellmark {
 
 namespace {
+
 // What UI-View writes after the route: " <UI R Len=32>:", " <UI Len=19>:" and the like.
 constexpr std::string_view kUiViewTail = " <UI";
+
+// The first place of the tail from `from` on, or `end`: looked for at each blank.
+const char* UiViewTailIn(const char* from, const char* end) noexcept {
+    while (end - from >= static_cast<std::ptrdiff_t>(kUiViewTail.size())) {
+        const auto* blank = static_cast<const char*>(std::memchr(from, ' ', end - from));
+        if (blank == nullptr || end - blank < static_cast<std::ptrdiff_t>(kUiViewTail.size())) {
+            break;
+        }
+        if (std::memcmp(blank, kUiViewTail.data(), kUiViewTail.size()) == 0) return blank;
+        from = blank + 1;
+    }
+    return end;
+}
+
 }  // namespace
 
 HeaderRoute RouteOfHeader(std::string_view header, std::string_view station) noexcept {
@@ -17,21 +33,22 @@ HeaderRoute RouteOfHeader(std::string_view header, std::string_view station) noe
     if (!atOrBefore(begin, station.data()) || !atOrBefore(station.data() + station.size(), end)) {
         return {};
     }
-    std::size_t at = static_cast<std::size_t>(station.data() - begin) + station.size();
+    const char* at = station.data() + station.size();
     // The one "*" StationOfHeader leaves out of a station heard through a digipeater.
-    if (at < header.size() && header[at] == '*') ++at;
-    if (at >= header.size() || header[at] != '>') return {};
-    std::string_view route = header.substr(at + 1);
-    if (const std::size_t tail = route.find(kUiViewTail); tail != std::string_view::npos) {
-        route = route.substr(0, tail);
-    } else if (!route.empty() && route.back() == ':') {
-        route.remove_suffix(1);
-    }
+    if (at != end && *at == '*') ++at;
+    if (at == end || *at != '>') return {};
+    const char* const from = at + 1;
+    const char* to = UiViewTailIn(from, end);
+    if (to == end && from != end && end[-1] == ':') --to;
+    const auto length = static_cast<std::size_t>(to - from);
     HeaderRoute result;
-    result.route = route;
-    const std::size_t comma = route.find(',');
-    result.destination = route.substr(0, comma);
-    if (comma != std::string_view::npos) result.path = route.substr(comma + 1);
+    result.route = std::string_view(from, length);
+    if (const auto* comma = static_cast<const char*>(std::memchr(from, ',', length))) {
+        result.destination = std::string_view(from, static_cast<std::size_t>(comma - from));
+        result.path = std::string_view(comma + 1, static_cast<std::size_t>(to - comma - 1));
+    } else {
+        result.destination = result.route;
+    }
     return result;
 }
 

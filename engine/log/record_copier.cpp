@@ -62,11 +62,11 @@ void RecordCopier::Copy(const FramedRecord& record) {
         ++result_.recordsCopied;
         return;
     }
-    ChosenRecord chosen{record.header, record.information, record.station};
+    ChosenRecord chosen{record.header, record.information, record.station,
+                        RouteOfHeader(record.header, record.station)};
     AprsReport report;
     if (decodes_) {
-        report = DecodeAprsReport(RouteOfHeader(record.header, chosen.station).destination,
-                                  record.information);
+        report = DecodeAprsReport(chosen.route.destination, record.information);
         chosen.report = &report;
         if (report.kind == AprsReport::Kind::Position) ++result_.positions;
         if (report.kind == AprsReport::Kind::Undecodable) ++result_.undecodable;

@@ -25,5 +25,8 @@ std::optional<std::int64_t> UtcSecondsOfHeader(std::string_view header,
 std::string IsoUtcTime(std::int64_t seconds);
 // The same appended to `out`, as the formats write it row after row.
 void AppendIsoUtcTime(std::string& out, std::int64_t seconds);
+// The same written at `at`, where there is room for it; returns its end.
+inline constexpr std::size_t kIsoUtcTimeLength = 20;
+char* PutIsoUtcTime(char* at, std::int64_t seconds) noexcept;
 
 }  // namespace logpellmark

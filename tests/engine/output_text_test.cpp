@@ -2,6 +2,7 @@
 // escapes, and fixed decimals.
 #include <gtest/gtest.h>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "decimal_text.h"
 #include "output_text.h"
+#include "plain_text.h"
 #include "xml_text.h"
 
 namespace logpellmark {
@@ -59,9 +61,93 @@ TEST(AppendOutputText, MakesPrintableUtf8OfAnyBytes) {
 }
 
 TEST(AppendXmlText, EscapesMarkupAfterCleaning) {
-    std::string out;
-    AppendXmlText(out, "A&B<C>D\"E'F\x01\xE9");
-    EXPECT_EQ(out, "A&amp;B&lt;C&gt;D&quot;E&apos;F\xC3\xA9");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"markup, a control and Latin-1", "A&B<C>D\"E'F\x01\xE9",
+         "A&amp;B&lt;C&gt;D&quot;E&apos;F\xC3\xA9"},
+        {"plain, tab kept", "Mobile\tQRV 145.500", "Mobile\tQRV 145.500"},
+        {"markup at both ends of a long text", "<in the first eight and the last>",
+         "&lt;in the first eight and the last&gt;"},
+        {"only markup", "&&''", "&amp;&amp;&apos;&apos;"},
+        {"markup, then a byte to convert", "a<b \x80 c", "a&lt;b \xE2\x82\xAC c"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string out = "[";
+        AppendXmlText(out, c.bytes);
+        EXPECT_EQ(out, "[" + c.expected) << c.name;
+    }
+}
+
+// The look at plain text goes eight bytes at a time: a byte that ends the run is found at
+// every place in texts of every length around the word's, and a tab ends none.
+TEST(PlainRunLength, StopsAtTheFirstByteThatIsNotPlain) {
+    const std::string stops[] = {std::string(1, '\0'), "\x1F", "\x7F", "\x80", "\xFF", ",", "\""};
+    for (std::size_t length = 1; length <= 26; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text(length, 'a');
+            EXPECT_EQ((PlainRunLength<',', '"'>(text)), length);
+            text[at] = '\t';
+            EXPECT_EQ((PlainRunLength<',', '"'>(text)), length) << "a tab at " << at;
+            for (const std::string& stop : stops) {
+                text[at] = stop[0];
+                EXPECT_EQ((PlainRunLength<',', '"'>(text)), at)
+                    << int(static_cast<unsigned char>(stop[0])) << " at " << at << " of " << length;
+                // A byte plain to a look for no special bytes.
+                const bool special = stop[0] == ',' || stop[0] == '"';
+                EXPECT_EQ(PlainRunLength<>(text), special ? length : at);
+            }
+        }
+    }
+    EXPECT_EQ(PlainRunLength<>(""), 0u);
+}
+
+TEST(AppendScaled, WritesAWholeNumberOverAPowerOfTen) {
+    const struct {
+        std::int64_t scaled;
+        int decimals;
+        std::string expected;
+    } cases[] = {
+        {-1234, 3, "-1.234"},
+        {5, 2, "0.05"},
+        {-5, 6, "-0.000005"},
+        {0, 1, "0.0"},
+        {1234, 0, "1234"},
+        {-180000000, 6, "-180.000000"},
+        {INT64_MAX, 0, "9223372036854775807"},
+        {INT64_MIN, 18, "-9.223372036854775808"},
+        {7, 18, "0.000000000000000007"},
+        {1, 19, ""},
+        {1, -1, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out = "[";
+        AppendScaled(out, c.scaled, c.decimals);
+        EXPECT_EQ(out, "[" + c.expected) << c.scaled << " with " << c.decimals;
+    }
+}
+
+// The track formats write their held whole numbers (micro-degrees, tenths) by AppendScaled
+// where AppendFixed of the quotient was written before: the two agree on every such number.
+TEST(AppendScaled, AgreesWithAppendFixedOfTheQuotient) {
+    std::mt19937 random(20240615);
+    std::uniform_int_distribution<std::int32_t> microDegrees(-180'000'000, 180'000'000);
+    std::vector<std::int64_t> numbers = {0, 1, -1, 9, 10, 99, 100, 3600, 65535,
+                                         90'000'000, -90'000'000, 180'000'000, -180'000'000};
+    for (int i = 0; i < 100000; ++i) numbers.push_back(microDegrees(random));
+    constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    for (const std::int64_t number : numbers) {
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            std::string scaled;
+            std::string fixed;
+            AppendScaled(scaled, number, decimals);
+            AppendFixed(fixed, static_cast<double>(number) / kPowers[decimals], decimals);
+            ASSERT_EQ(scaled, fixed) << number << " with " << decimals;
+        }
+    }
 }
 
 TEST(AppendFixed, WritesExactDecimals) {

@@ -99,6 +99,51 @@ TEST(PositionStore, HoldsAnAltitudeTooLargeForAFloatAsNone) {
     EXPECT_FLOAT_EQ(store.At(store.Stations()[0].last).altitudeM, 8848.86f);
 }
 
+// Calls that share their first or last bytes, of every length around a word's, are stations
+// of their own.
+TEST(PositionStore, KeepsCallsThatDifferInOneByteApart) {
+    PositionStore store;
+    std::vector<std::string> calls;
+    for (std::size_t length = 1; length <= 17; ++length) {
+        std::string call(length, 'A');
+        calls.push_back(call);
+        call.front() = 'B';
+        calls.push_back(call);
+        call.front() = 'A';
+        call.back() = 'C';
+        if (length > 1) calls.push_back(call);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            store.Add(calls[i], 1, static_cast<double>(i) / 1000, std::nullopt, round);
+        }
+    }
+    ASSERT_EQ(store.Stations().size(), calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const PositionStore::Station& station = store.Stations()[i];
+        EXPECT_EQ(*station.call, calls[i]);
+        EXPECT_EQ(HeldOf(store, station),
+                  (std::vector<Held>{{1'000'000, static_cast<std::int32_t>(i * 1000), false, 0},
+                                     {1'000'000, static_cast<std::int32_t>(i * 1000), false, 1}}))
+            << calls[i];
+    }
+}
+
+// Places are held in micro-degrees rounded to nearest, halves away from zero (std::lround).
+TEST(PositionStore, RoundsPlacesToTheNearestMicroDegree) {
+    const double values[] = {0.0000005,   -0.0000005,  0.0000015,   -0.0000025, 45.1234565,
+                             -45.1234565, 89.9999995,  -89.9999995, 179.9999995, -179.9999995,
+                             12.3456789,  -0.00000049, 0.00000049,  51.5,        -0.1};
+    PositionStore store;
+    for (const double value : values) store.Add("G4ABC", value / 2, value, std::nullopt, 0);
+    std::vector<Held> expected;
+    for (const double value : values) {
+        expected.push_back({static_cast<std::int32_t>(std::lround(value / 2 * 1e6)),
+                            static_cast<std::int32_t>(std::lround(value * 1e6)), false, 0});
+    }
+    EXPECT_EQ(HeldOf(store, store.Stations().front()), expected);
+}
+
 // Speed, course and comment come back as given, within what they hold; a comment repeated by a
 // station is kept once, and two stations' comments stay apart across blocks.
 TEST(PositionStore, KeepsSpeedCourseAndComments) {

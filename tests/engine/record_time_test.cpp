@@ -64,6 +64,13 @@ TEST(LogClockSecondsOfHeader, RefusesStampsThatAreNoTime) {
         {"two points", Header("46020.5203.88089", "G4ABC")},
         {"point first", Header(".460205203988089", "G4ABC")},
         {"a letter", Header("46020.520398808x", "G4ABC")},
+        // UI-View's own five-digit days are read eight fraction digits at once: a byte just
+        // outside the digits anywhere among them, or before them, is none.
+        {"a colon among the last eight", Header("46020.52039:8089", "G4ABC")},
+        {"a slash among the last eight", Header("46020.5203988/89", "G4ABC")},
+        {"a high byte among the last eight", Header("46020.52\xB0" "3988089", "G4ABC")},
+        {"a letter in the first two", Header("46020.x203988089", "G4ABC")},
+        {"a letter in the day", Header("460x0.5203988089", "G4ABC")},
         {"a sign", Header("-46020.520398808", "G4ABC")},
         {"past the last day", Header("2958466.00000000", "G4ABC")},
         {"rounds past the last day", Header("2958465.99999999", "G4ABC")},

@@ -87,8 +87,9 @@ std::string Written(OutputFormat format, const std::vector<Sample>& samples,
         if (sample.commentFrom != std::string::npos) {
             report.comment = std::string_view(sample.information).substr(sample.commentFrom);
         }
-        const ChosenRecord record{sample.header, sample.information,
-                                  StationOfHeader(sample.header),
+        const std::string_view station = StationOfHeader(sample.header);
+        const ChosenRecord record{sample.header, sample.information, station,
+                                  RouteOfHeader(sample.header, station),
                                   writer->NeedsPositions() ? &report : nullptr};
         writer->Add(record, out);
     }
@@ -208,6 +209,33 @@ TEST(CsvWriter, KeepsTextFromTheAirOutOfFormulas) {
     EXPECT_EQ(Written(OutputFormat::Csv, {odd}),
               Lines({std::string(kCsvHeader), "2026-07-16T11:34:56Z,'=A,'@B,'+C,position,"
                                                "51.500000,-0.100000,,,,'--,"}));
+}
+
+// A field is written as it stands, quoted, or cleaned, wherever in it the byte lies that
+// decides (fields are looked at eight bytes at a time).
+TEST(CsvWriter, QuotesAndCleansAFieldWhereverTheDecidingByteLies) {
+    const std::string header = "2026-07-16 12:34:56 12:34:56R G4ABC>APRS <UI Len=19>:";
+    const struct {
+        const char* name;
+        std::string comment;
+        std::string cell;
+    } cases[] = {
+        {"plain, longer than eight", "Mobile\tQRV 145.500", "Mobile\tQRV 145.500"},
+        {"a comma in the last bytes", "Mobile QRV 145.500,", "\"Mobile QRV 145.500,\""},
+        {"a quote in the last bytes", "Mobile QRV 14\"", "\"Mobile QRV 14\"\"\""},
+        {"a comma, then Latin-1", "Home, Gr\xFC\xDF" "e", "\"Home, Gr\xC3\xBC\xC3\x9F" "e\""},
+        {"a control byte in the last bytes left out", "Mobile QRV 145.5\x01", "Mobile QRV 145.5"},
+        {"a line end quoted as the text it leaves", "Mobile,\r\nQRV", "\"Mobile,QRV\""},
+        {"DEL first, then a formula's start", "\x7F=1+2", "'=1+2"},
+    };
+    for (const auto& c : cases) {
+        const Sample sample{header, "!5130.00N/00006.00W-" + c.comment,
+                            Placed(51.5, -0.1, '/', '-'), 20};
+        EXPECT_EQ(Written(OutputFormat::Csv, {sample}),
+                  Lines({std::string(kCsvHeader), "2026-07-16T11:34:56Z,G4ABC,APRS,,position,"
+                                                  "51.500000,-0.100000,,,,/-," + c.cell}))
+            << c.name;
+    }
 }
 
 // The type column names each kind of report in a word.
@@ -362,6 +390,29 @@ TEST(GpxWriter, BeginsASegmentAfterAGap) {
         }
         EXPECT_EQ(segments, c.segments) << c.gapSeconds;
     }
+}
+
+// Each point carries its own comment, however a station's comments and the stations' tracks
+// follow each other.
+TEST(GpxWriter, GivesEachPointItsOwnComment) {
+    const auto sample = [](const std::string& station, const std::string& comment) {
+        return Sample{"2026-07-16 12:00:00 12:00:00R " + station + ">APRS <UI Len=1>:",
+                      "!5130.00N/00006.00W>" + comment, Placed(51.5, -0.1, '/', '>'), 20};
+    };
+    const std::string text =
+        Written(OutputFormat::Gpx, {sample("G4ABC", "one<"), sample("K1ABC", "two"),
+                                    sample("G4ABC", "two"), sample("G4ABC", "one<"),
+                                    sample("G4ABC", ""), sample("G4ABC", "two")});
+    std::vector<std::string> comments;
+    for (std::size_t at = text.find("<trkpt"); at != std::string::npos;
+         at = text.find("<trkpt", at + 1)) {
+        const std::string point = text.substr(at, text.find("</trkpt>", at) - at);
+        const std::size_t from = point.find("<cmt>");
+        comments.push_back(from == std::string::npos
+                               ? "-"
+                               : point.substr(from + 5, point.find("</cmt>") - from - 5));
+    }
+    EXPECT_EQ(comments, (std::vector<std::string>{"one&lt;", "two", "one&lt;", "-", "two", "two"}));
 }
 
 // The balloon shows the last position's time, speed, course and comment; the comment is text,
