@@ -1,7 +1,5 @@
 // CSV (RFC 4180, CR LF line ends, UTF-8): a header row, then one row per chosen record with its
 // UTC time, route, report type and what the report's decoding gave.
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "output_text.h"
 #include "plain_text.h"
 #include "record_time.h"
+#include "text_buffer.h"
 
 namespace logpellmark {
 
@@ -64,14 +63,12 @@ char* PutField(char* at, std::string_view text, bool quoted) noexcept {
     if (quoted) {
         // Each quote written twice: the run up to and with it, then the quote again.
         for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-            std::memcpy(at, text.data(), quote + 1);
-            at += quote + 1;
+            at = PutText(at, text.substr(0, quote + 1));
             *at++ = '"';
             text.remove_prefix(quote + 1);
         }
     }
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
+    at = PutText(at, text);
     if (quoted) *at++ = '"';
     return at;
 }
@@ -84,12 +81,10 @@ public:
 
     void Add(const ChosenRecord& record, ExtractWriter& out) override {
         WriteHeaderRow(out);
-        used_ = 0;
-        char* at = Room(kIsoUtcTimeLength);
+        row_.Clear();
         if (const auto seconds = UtcSecondsOfHeader(record.header, settings_.logClock)) {
-            at = PutIsoUtcTime(at, *seconds);
+            row_.Commit(PutIsoUtcTime(row_.Room(kIsoUtcTimeLength), *seconds));
         }
-        used_ = static_cast<std::size_t>(at - row_.data());
         AddText(record.station);
         AddText(record.route.destination);
         AddText(record.route.path);
@@ -99,11 +94,10 @@ public:
             const char symbol[2] = {report->symbolTable, report->symbolCode};
             AddText(std::string_view(symbol, 2));
         } else {
-            *Room(1) = ',';
-            ++used_;
+            row_ += ',';
         }
         AddText(report ? report->comment : std::string_view());
-        out.WriteLine(std::string_view(row_.data(), used_));
+        out.WriteLine(row_.View());
     }
 
     // A CSV with no record still has its header row.
@@ -121,20 +115,12 @@ private:
         headerWritten_ = true;
     }
 
-    // Where `bytes` more of the row go: the row grows to hold them, and keeps its size for
-    // the next rows, so that a row costs no allocation once the longest has been seen.
-    char* Room(std::size_t bytes) {
-        if (row_.size() - used_ < bytes) row_.resize(std::max(2 * row_.size(), used_ + bytes));
-        return row_.data() + used_;
-    }
-
     void AddText(std::string_view logBytes) {
         const std::size_t plain = PlainRunLength<',', '"'>(logBytes);
         if (plain == logBytes.size() && !StartsLikeAFormula(logBytes)) {
-            char* at = Room(1 + logBytes.size());
+            char* const at = row_.Room(1 + logBytes.size());
             *at = ',';
-            std::memcpy(at + 1, logBytes.data(), logBytes.size());
-            used_ += 1 + logBytes.size();
+            row_.Commit(PutText(at + 1, logBytes));
             return;
         }
         std::string_view text = logBytes;
@@ -148,17 +134,15 @@ private:
             text = text_;
             quoted = NeedsQuotes(text);
         }
-        char* const at = Room(MostOfField(text));
-        used_ = static_cast<std::size_t>(PutField(at, text, quoted) - row_.data());
+        row_.Commit(PutField(row_.Room(MostOfField(text)), text, quoted));
     }
 
     // The report kind's word, then latitude, longitude, speed, course and altitude.
     void AddKindAndNumbers(std::string_view information, const AprsReport* report) {
         const std::string_view kind = KindWord(information.empty() ? '\0' : information.front());
-        char* at = Room(1 + kind.size() + 5 * (1 + kFixedTextMax));
+        char* at = row_.Room(1 + kind.size() + 5 * (1 + kFixedTextMax));
         *at++ = ',';
-        std::memcpy(at, kind.data(), kind.size());
-        at += kind.size();
+        at = PutText(at, kind);
         const bool placed = report != nullptr && report->kind == AprsReport::Kind::Position;
         const auto number = [&](std::optional<double> value, int decimals) {
             *at++ = ',';
@@ -169,14 +153,14 @@ private:
         number(report ? report->speedKmh : std::nullopt, 1);
         number(report ? report->courseDeg : std::nullopt, 1);
         number(report ? report->altitudeM : std::nullopt, 1);
-        used_ = static_cast<std::size_t>(at - row_.data());
+        row_.Commit(at);
     }
 
     FormatSettings settings_;
     bool headerWritten_ = false;
-    // The row being made, in row_'s first used_ bytes; text_ holds a field's converted text.
-    std::string row_;
-    std::size_t used_ = 0;
+    // Kept between records, so that a row costs no allocation once the longest has been seen;
+    // text_ holds a field's converted text.
+    TextBuffer row_;
     std::string text_;
 };
 

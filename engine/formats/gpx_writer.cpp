@@ -3,11 +3,13 @@
 // track-point extension (v2), which gpsbabel and most viewers read; a new segment after a gap.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "decimal_text.h"
 #include "format_writers.h"
 #include "position_store.h"
 #include "record_time.h"
+#include "text_buffer.h"
 #include "xml_text.h"
 
 namespace logpellmark {
@@ -27,7 +29,9 @@ public:
     using StationTracksWriter::StationTracksWriter;
 
     void Finish(ExtractWriter& out) override {
-        std::string text(kGpxHead);
+        commentGoesAsItIs_.assign(store_.CommentCount(), kNotLookedAt);
+        TextBuffer text;
+        text += kGpxHead;
         for (const PositionStore::Station& station : store_.Stations()) {
             if (station.count == 0) continue;
             text += "  <trk>\r\n    <name>";
@@ -40,15 +44,15 @@ public:
                 }
                 if (position.utcSeconds != PositionStore::kNoTime) lastTime = position.utcSeconds;
                 AppendPoint(text, position);
-                if (text.size() >= kBatchBytes) {
-                    out.Write(text);
-                    text.clear();
+                if (text.Size() >= kBatchBytes) {
+                    out.Write(text.View());
+                    text.Clear();
                 }
             });
             text += "    </trkseg>\r\n  </trk>\r\n";
         }
         text += "</gpx>\r\n";
-        out.Write(text);
+        out.Write(text.View());
     }
 
     bool BeganFile(std::string_view head) const override { return head.starts_with(kGpxHead); }
@@ -61,61 +65,78 @@ private:
                time != PositionStore::kNoTime && time - lastTime > settings_.gapSeconds;
     }
 
-    // The comment as its element: a station mostly sends one comment again and again, so the
-    // last one made is kept.
-    std::string_view CommentElement(std::uint32_t comment) {
-        if (comment != lastComment_) {
-            commentElement_ = "<cmt>";
-            AppendXmlText(commentElement_, store_.Comment(comment));
-            commentElement_ += "</cmt>";
-            lastComment_ = comment;
+    // A point is written in three pieces: up to its comment and after it, each into room for
+    // its most length (the tags' 51 and 152 bytes, and the numbers'), and the comment between.
+    static constexpr std::size_t kPointHeadMost =
+        64 + 2 * kScaledTextMax + kFixedTextMax + kIsoUtcTimeLength;
+    static constexpr std::size_t kPointTailMost = 160 + kFixedTextMax + kScaledTextMax;
+
+    // A held comment as XML text. The store holds each text once, and positions carry the same
+    // few again and again: whether one needs escaping is looked at once.
+    void AppendComment(TextBuffer& text, std::uint32_t index) {
+        const std::string_view comment = store_.Comment(index);
+        std::uint8_t& asItIs = commentGoesAsItIs_[index];
+        if (asItIs == kNotLookedAt) asItIs = GoesIntoXmlAsItIs(comment) ? kYes : kNo;
+        if (asItIs == kYes) {
+            text += comment;
+        } else {
+            AppendXmlText(text, comment);
         }
-        return commentElement_;
     }
 
-    void AppendPoint(std::string& text, const PositionStore::Position& position) {
+    void AppendPoint(TextBuffer& text, const PositionStore::Position& position) {
         // The schema's longitudes run from -180 up to but not including 180: the same meridian.
         const std::int32_t longitudeE6 =
             position.longitudeE6 == 180'000'000 ? -180'000'000 : position.longitudeE6;
-        text += "      <trkpt lat=\"";
-        AppendScaled(text, position.latitudeE6, 6);
-        text += "\" lon=\"";
-        AppendScaled(text, longitudeE6, 6);
-        text += "\">";
+        char* at = text.Room(kPointHeadMost);
+        at = PutText(at, "      <trkpt lat=\"");
+        at = PutScaled(at, position.latitudeE6, 6);
+        at = PutText(at, "\" lon=\"");
+        at = PutScaled(at, longitudeE6, 6);
+        at = PutText(at, "\">");
         // The schema's order: ele, time, cmt, extensions.
         if (!std::isnan(position.altitudeM)) {
-            text += "<ele>";
-            AppendFixed(text, position.altitudeM, 1);
-            text += "</ele>";
+            at = PutText(at, "<ele>");
+            at = PutFixed(at, position.altitudeM, 1);
+            at = PutText(at, "</ele>");
         }
         if (position.utcSeconds != PositionStore::kNoTime) {
-            text += "<time>";
-            AppendIsoUtcTime(text, position.utcSeconds);
-            text += "</time>";
+            at = PutText(at, "<time>");
+            at = PutIsoUtcTime(at, position.utcSeconds);
+            at = PutText(at, "</time>");
         }
-        if (position.comment != PositionStore::kNone) text += CommentElement(position.comment);
+        text.Commit(at);
+        if (position.comment != PositionStore::kNone) {
+            text += "<cmt>";
+            AppendComment(text, position.comment);
+            text += "</cmt>";
+        }
+        at = text.Room(kPointTailMost);
         const auto speed = PositionStore::SpeedKmh(position);
         const bool hasCourse = position.courseDeciDeg != PositionStore::kNoValue;
         if (speed || hasCourse) {
-            text += "<extensions><gpxtpx:TrackPointExtension>";
+            at = PutText(at, "<extensions><gpxtpx:TrackPointExtension>");
             if (speed) {
-                text += "<gpxtpx:speed>";
-                AppendFixed(text, *speed / 3.6, 2);
-                text += "</gpxtpx:speed>";
+                at = PutText(at, "<gpxtpx:speed>");
+                at = PutFixed(at, *speed / 3.6, 2);
+                at = PutText(at, "</gpxtpx:speed>");
             }
             if (hasCourse) {
                 // Degrees from 0 up to but not including 360: APRS's 360 (north) is 0 here.
-                text += "<gpxtpx:course>";
-                AppendScaled(text, position.courseDeciDeg >= 3600 ? 0 : position.courseDeciDeg, 1);
-                text += "</gpxtpx:course>";
+                at = PutText(at, "<gpxtpx:course>");
+                at = PutScaled(at, position.courseDeciDeg >= 3600 ? 0 : position.courseDeciDeg, 1);
+                at = PutText(at, "</gpxtpx:course>");
             }
-            text += "</gpxtpx:TrackPointExtension></extensions>";
+            at = PutText(at, "</gpxtpx:TrackPointExtension></extensions>");
         }
-        text += "</trkpt>\r\n";
+        text.Commit(PutText(at, "</trkpt>\r\n"));
     }
 
-    std::uint32_t lastComment_ = PositionStore::kNone;
-    std::string commentElement_;
+    static constexpr std::uint8_t kNotLookedAt = 0;
+    static constexpr std::uint8_t kYes = 1;
+    static constexpr std::uint8_t kNo = 2;
+    // By the comment's index, while Finish runs.
+    std::vector<std::uint8_t> commentGoesAsItIs_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "format_writers.h"
 #include "position_store.h"
 #include "record_time.h"
+#include "text_buffer.h"
 #include "xml_text.h"
 
 namespace logpellmark {
@@ -24,18 +25,19 @@ bool HasTime(const PositionStore::Position& position) {
 // "lon lat alt" for gx:coord (separator ' '), "lon,lat,alt" for coordinates (','). Always three
 // values, so that a track has one dimension throughout: an altitude not known is 0, which is
 // where KML's default (clampToGround) draws every point anyway.
-void AppendCoordinates(std::string& text, const PositionStore::Position& position,
+void AppendCoordinates(TextBuffer& text, const PositionStore::Position& position,
                        char separator) {
-    AppendScaled(text, position.longitudeE6, 6);
-    text += separator;
-    AppendScaled(text, position.latitudeE6, 6);
-    text += separator;
-    AppendFixed(text, std::isnan(position.altitudeM) ? 0.0 : position.altitudeM, 1);
+    char* at = text.Room(2 * kScaledTextMax + kFixedTextMax + 2);
+    at = PutScaled(at, position.longitudeE6, 6);
+    *at++ = separator;
+    at = PutScaled(at, position.latitudeE6, 6);
+    *at++ = separator;
+    text.Commit(PutFixed(at, std::isnan(position.altitudeM) ? 0.0 : position.altitudeM, 1));
 }
 
 // The station's colour, KML's aabbggrr: hues a golden angle apart, so that stations next to
 // each other in the list differ most.
-void AppendColour(std::string& text, std::size_t stationIndex) {
+void AppendColour(TextBuffer& text, std::size_t stationIndex) {
     const double hue = std::fmod(static_cast<double>(stationIndex) * 0.6180339887, 1.0) * 6;
     const double rising = hue - std::floor(hue);
     const double low = 0.15;
@@ -74,14 +76,15 @@ public:
     using StationTracksWriter::StationTracksWriter;
 
     void Finish(ExtractWriter& out) override {
-        std::string text(kKmlHead);
+        TextBuffer text;
+        text += kKmlHead;
         std::size_t placed = 0;
         for (const PositionStore::Station& station : store_.Stations()) {
             if (station.count == 0) continue;
             AppendPlacemark(text, station, placed++, out);
         }
         text += "    </Folder>\r\n  </Document>\r\n</kml>\r\n";
-        out.Write(text);
+        out.Write(text.View());
     }
 
     bool BeganFile(std::string_view head) const override { return head.starts_with(kKmlHead); }
@@ -92,7 +95,7 @@ private:
     // counts them), though the last of them may still be the station's Point. A station with
     // no timed position at all gets the Point alone, outside a MultiGeometry, which gpsbabel
     // reads as a waypoint (inside one it reads nothing).
-    void AppendPlacemark(std::string& text, const PositionStore::Station& station,
+    void AppendPlacemark(TextBuffer& text, const PositionStore::Station& station,
                          std::size_t index, ExtractWriter& out) const {
         std::uint32_t timed = 0;
         store_.ForEachPosition(station, [&](const PositionStore::Position& position) {
@@ -133,7 +136,7 @@ private:
     // The last position's time, speed, course and comment, as the balloon's HTML. The comment
     // is text from the air: written as HTML text (escaped), never as markup, and the HTML then
     // lies in a CDATA section, which escaped text cannot end.
-    void AppendBalloon(std::string& text, const PositionStore::Position& last) const {
+    void AppendBalloon(TextBuffer& text, const PositionStore::Position& last) const {
         std::string html;
         const auto line = [&](std::string_view label) {
             if (!html.empty()) html += "<br/>";
@@ -163,22 +166,23 @@ private:
         text += "]]></description>\r\n";
     }
 
-    void AppendTrack(std::string& text, const PositionStore::Station& station,
+    void AppendTrack(TextBuffer& text, const PositionStore::Station& station,
                      ExtractWriter& out) const {
         text += "          <gx:Track>\r\n";
         // All whens, then all coordinates: the order gx:Track's schema asks for.
         store_.ForEachPosition(station, [&](const PositionStore::Position& position) {
             if (!HasTime(position)) return;
-            text += "            <when>";
-            AppendIsoUtcTime(text, position.utcSeconds);
-            text += "</when>\r\n";
+            char* at = text.Room(32 + kIsoUtcTimeLength);
+            at = PutText(at, "            <when>");
+            at = PutIsoUtcTime(at, position.utcSeconds);
+            text.Commit(PutText(at, "</when>\r\n"));
             FlushBatch(text, out);
         });
         AppendTimedCoordinates(text, station, "            <gx:coord>", ' ', "</gx:coord>\r\n", out);
         text += "          </gx:Track>\r\n";
     }
 
-    void AppendLine(std::string& text, const PositionStore::Station& station,
+    void AppendLine(TextBuffer& text, const PositionStore::Station& station,
                     ExtractWriter& out) const {
         text += "          <LineString><coordinates>\r\n";
         AppendTimedCoordinates(text, station, "            ", ',', "\r\n", out);
@@ -186,7 +190,7 @@ private:
     }
 
     // The coordinates of each timed position, between `before` and `after`.
-    void AppendTimedCoordinates(std::string& text, const PositionStore::Station& station,
+    void AppendTimedCoordinates(TextBuffer& text, const PositionStore::Station& station,
                                 std::string_view before, char separator, std::string_view after,
                                 ExtractWriter& out) const {
         store_.ForEachPosition(station, [&](const PositionStore::Position& position) {
@@ -198,10 +202,10 @@ private:
         });
     }
 
-    static void FlushBatch(std::string& text, ExtractWriter& out) {
-        if (text.size() < kBatchBytes) return;
-        out.Write(text);
-        text.clear();
+    static void FlushBatch(TextBuffer& text, ExtractWriter& out) {
+        if (text.Size() < kBatchBytes) return;
+        out.Write(text.View());
+        text.Clear();
     }
 };
 

@@ -46,7 +46,18 @@ std::size_t PlainRunLength(std::string_view text) noexcept {
         while (from < to && plain_text::IsPlain<kSpecial...>(text[from])) ++from;
         return from;
     };
-    if (text.size() < 8) return firstNotPlain(0, text.size());
+    if (text.size() < 8) {
+        // Four bytes or more (a call, a destination): the first four and the last four.
+        if (text.size() >= 4) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, text.data(), 4);
+            std::memcpy(&last, text.data() + text.size() - 4, 4);
+            const std::uint64_t word = first | (std::uint64_t{last} << 32);
+            if (plain_text::MaybeNotPlain<kSpecial...>(word) == 0) return text.size();
+        }
+        return firstNotPlain(0, text.size());
+    }
     const auto maybeNotPlainAt = [&](std::size_t at) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, 8);

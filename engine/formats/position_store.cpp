@@ -51,14 +51,14 @@ std::uint64_t HalfWord(const char* at) noexcept {
 
 }  // namespace
 
-std::size_t PositionStore::CallHash::operator()(std::string_view call) const noexcept {
-    const char* at = call.data();
-    std::size_t left = call.size();
+std::size_t PositionStore::TextHash::operator()(std::string_view text) const noexcept {
+    const char* at = text.data();
+    std::size_t left = text.size();
     std::uint64_t hash = Mixed(left);
     if (left >= 8) {
         for (; left > 8; at += 8, left -= 8) hash = Mixed(hash ^ Word(at));
         // The last eight bytes, some of them perhaps mixed in already.
-        return Mixed(hash ^ Word(call.data() + call.size() - 8));
+        return Mixed(hash ^ Word(text.data() + text.size() - 8));
     }
     if (left >= 4) return Mixed(hash ^ HalfWord(at) ^ (HalfWord(at + left - 4) << 32));
     std::uint64_t bytes = 0;

@@ -82,6 +82,10 @@ public:
 
     // The comment of a position, as the log's bytes; empty for none.
     std::string_view Comment(std::uint32_t index) const noexcept;
+    // How many texts of comments are held: their indexes run from 0 up to this.
+    std::uint32_t CommentCount() const noexcept {
+        return static_cast<std::uint32_t>(comments_.size());
+    }
     // The speed and course held, or none.
     static std::optional<double> SpeedKmh(const Position& position) noexcept;
     static std::optional<double> CourseDeg(const Position& position) noexcept;
@@ -93,10 +97,11 @@ public:
     }
 
 private:
-    // A call's bytes mixed a word at a time: calls are short, and looked up once a record.
-    struct CallHash {
+    // A text's bytes mixed a word at a time: calls and comments are short, and looked up once
+    // a record.
+    struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view call) const noexcept;
+        std::size_t operator()(std::string_view text) const noexcept;
     };
 
     Station& StationOf(std::string_view call);
@@ -108,13 +113,13 @@ private:
         std::uint32_t length;
     };
 
-    std::unordered_map<std::string, std::uint32_t, CallHash, std::equal_to<>> indexOfCall_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> indexOfCall_;
     std::vector<Station> stations_;
     std::vector<std::unique_ptr<Position[]>> chunks_;
     std::vector<CommentPlace> comments_;
     // Blocks are reserved whole and never grow past that, so views into them stay valid.
     std::vector<std::string> commentBlocks_;
-    std::unordered_map<std::string_view, std::uint32_t> indexOfComment_;
+    std::unordered_map<std::string_view, std::uint32_t, TextHash> indexOfComment_;
     std::uint32_t size_ = 0;
     // Records of one station often follow each other: the last one found is looked at first.
     std::uint32_t lastStation_ = kNone;

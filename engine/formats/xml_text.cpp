@@ -56,4 +56,18 @@ void AppendXmlText(std::string& out, std::string_view logBytes) {
     }
 }
 
+bool GoesIntoXmlAsItIs(std::string_view logBytes) noexcept {
+    return RunWithoutMarkup(logBytes) == logBytes.size();
+}
+
+void AppendXmlText(TextBuffer& out, std::string_view logBytes) {
+    if (GoesIntoXmlAsItIs(logBytes)) {
+        out += logBytes;
+        return;
+    }
+    std::string text;
+    AppendXmlText(text, logBytes);
+    out += text;
+}
+
 }  // namespace logpellmark
