@@ -22,19 +22,20 @@ constexpr bool IsPlain(char c) noexcept {
     return ((byte >= 0x20 && byte < 0x7F) || byte == '\t') && ((c != kSpecial) && ...);
 }
 
-// Not zero when one of the eight bytes may not be plain: a byte below 0x20 (tab among them),
-// from 0x7F up, or one of `kSpecial`. Exact about whether there is one (the bit it sets may
-// not be that byte's), which is all the caller asks.
 // High bits set where a byte may be zero; one is set when one is.
 constexpr std::uint64_t ZeroBytes(std::uint64_t word) noexcept { return (word - kOnes) & ~word; }
 
+// Not zero when one of the eight bytes may not be plain: a byte below 0x20 (tab among them),
+// from 0x7F up, or one of `kSpecial`. Exact about whether there is one (the bit it sets may
+// not be that byte's), which is all the caller asks.
 template <char... kSpecial>
 constexpr std::uint64_t MaybeNotPlain(std::uint64_t word) noexcept {
     // Below 0x20: the borrow reaches the high bit only of a byte under 0x20 while none is
     // 0x80 or more; a byte of 0x80 or more has its own high bit, and 0x7F gets one from + 1.
     const std::uint64_t outside = ((word - kOnes * 0x20) & ~word) | word | (word + kOnes);
-    return (outside | (ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kSpecial))) | ... | 0)) &
-           kHighs;
+    const std::uint64_t special =
+        (ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kSpecial))) | ... | 0);
+    return (outside | special) & kHighs;
 }
 
 }  // namespace plain_text
