@@ -85,8 +85,7 @@ std::optional<std::int64_t> SecondsOfFiveDigitDayStamp(const char* stamp) noexce
     const std::int64_t fraction =
         ((stamp[6] - '0') * 10 + (stamp[7] - '0')) * std::int64_t{100'000'000} + *last;
     // With the scale a constant, the division is one too.
-    const std::int64_t seconds = (fraction * (kSecondsPerDay / 100) + 50'000'000) / 100'000'000;
-    return (day - kUnixDayZero) * kSecondsPerDay + seconds;
+    return SecondsOfDay(day, fraction, 10'000'000'000);
 }
 
 // The older layout's stamp: 16 characters of digits and one point, a digit before the point.
