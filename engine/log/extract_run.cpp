@@ -13,8 +13,8 @@
 #include "failure.h"
 #include "file_names.h"
 #include "log_text.h"
+#include "log_framer.h"
 #include "record_copier.h"
-#include "record_framer.h"
 
 namespace logpellmark {
 
@@ -67,9 +67,9 @@ public:
 
 private:
     // Hands a record to the copier.
-    void Take(RecordFramer& framer, const FramedRecord& record);
+    void Take(LogFramer& framer, const FramedRecord& record);
     // What the framer asks at a yield point; none when the caller asked for no yields.
-    RecordFramer::Yield YieldHook();
+    LogFramer::Yield YieldHook();
     void ReportProgress(std::uint64_t bytesOfLog) const noexcept;
 
     const ExtractRequest& request_;
@@ -90,8 +90,11 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     }
     LeaveStep(request_.hooks.currentLines, RunStep::AtALine);
     const ReportKinds& kinds = request_.selection.kinds;
-    RecordFramer framer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
-                        kinds.LeftOut(kTimestampedKinds), &copier_.Patterns());
+    const std::unique_ptr<LogFramer> opened =
+        OpenLogFramer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
+                      kinds.LeftOut(kTimestampedKinds), &copier_.Patterns(),
+                      request_.input.reading);
+    LogFramer& framer = *opened;
     try {
         FramedRecord record;
         while (!copier_.Ended() && framer.Next(record)) Take(framer, record);
@@ -109,7 +112,7 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     bytesBefore_ += framer.BytesRead();
 }
 
-void Run::Take(RecordFramer& framer, const FramedRecord& record) {
+void Run::Take(LogFramer& framer, const FramedRecord& record) {
     try {
         copier_.Take(record);
     } catch (const std::bad_alloc&) {
@@ -134,7 +137,7 @@ std::optional<Failure> Run::Told(const Failure& failure) const noexcept {
     }
 }
 
-RecordFramer::Yield Run::YieldHook() {
+LogFramer::Yield Run::YieldHook() {
     const ExtractHooks& hooks = request_.hooks;
     if (!hooks.yield && !hooks.stopRequested && hooks.progress == nullptr) return {};
     return [this, &hooks](std::uint64_t bytesOfLog) {

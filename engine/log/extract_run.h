@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "current_lines.h"
+#include "log_framer.h"
 #include "report_kinds.h"
 #include "record_writer.h"
 #include "station_patterns.h"
@@ -34,6 +35,8 @@ struct ExtractInput {
     // Logs read after the first, in this order, as if they continued it; a record never spans
     // two logs. Each is opened when the one before it has been read.
     std::vector<std::filesystem::path> furtherLogs;
+    // How a log that is a regular file is framed; the default suits any machine.
+    LogReading reading;
 };
 
 // Which records a run copies, of those whose report kind is considered.

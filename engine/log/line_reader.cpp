@@ -3,13 +3,9 @@
 // the reader's own.
 #include "line_reader.h"
 
-#include <sys/stat.h>
 #if !defined(_WIN32)
 #include <sys/mman.h>
 #include <unistd.h>
-#endif
-#if defined(__linux__)
-#include <sched.h>
 #endif
 
 #include <cerrno>
@@ -22,6 +18,8 @@
 
 #include "failure.h"
 #include "line_scan.h"
+#include "processors.h"
+#include "stream_place.h"
 
 namespace logpellmark {
 
@@ -58,41 +56,6 @@ void Prefault(void* start, std::size_t size) noexcept {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 #endif
 
-// The size of the regular file behind `stream`; none for anything else.
-std::optional<std::uint64_t> RegularFileSize(std::FILE* stream) noexcept {
-#ifdef _WIN32
-    struct _stat64 status;
-    if (_fstat64(_fileno(stream), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-        return std::nullopt;
-    }
-#else
-    struct stat status;
-    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-#endif
-    return static_cast<std::uint64_t>(status.st_size);
-}
-
-// The processors this process may run on: under `taskset -c 0` one, however many the machine
-// has, and a second thread would only take turns with the first.
-unsigned UsableProcessors() noexcept {
-#if defined(__linux__)
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        return static_cast<unsigned>(CPU_COUNT(&allowed));
-    }
-#endif
-    return std::thread::hardware_concurrency();
-}
-
-std::uint64_t Position(std::FILE* stream) noexcept {
-#ifdef _WIN32
-    const auto at = _lseeki64(_fileno(stream), 0, SEEK_CUR);
-#else
-    const auto at = lseek(fileno(stream), 0, SEEK_CUR);
-#endif
-    return at > 0 ? static_cast<std::uint64_t>(at) : 0;
-}
-
 }  // namespace
 
 LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSize,
@@ -112,7 +75,7 @@ LineReader::LineReader(std::FILE* stream, std::string path, std::size_t blockSiz
     if (const auto size = RegularFileSize(stream_)) {
         regularFile_ = true;
         sizeAtStart_ = *size;
-        startOffset_ = Position(stream_);
+        startOffset_ = StreamPosition(stream_);
     }
     mayUseThread_ = regularFile_ && UsableProcessors() > 1;
 }

@@ -7,11 +7,7 @@
 
 #include "day_number.h"
 #include "failure.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LOGPELLMARK_SSE2 1
-#endif
+#include "station_field.h"
 
 namespace logpellmark {
 
@@ -19,36 +15,6 @@ namespace {
 constexpr std::size_t kDayFieldWidth = 5;
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-#ifdef LOGPELLMARK_SSE2
-// Bit i set where p[i] is `wanted`, for 16 bytes.
-unsigned BitsOf16(const char* p, char wanted) noexcept {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted))));
-}
-
-#endif
-
-// The place of the first ">" at or after `from`, or `length` when there is none. With
-// `padded`, 16 bytes at `from` may be read whatever the length.
-std::size_t RouteStart(const char* header, std::size_t length, std::size_t from,
-                       bool padded) noexcept {
-    std::size_t at = from;
-    if (length <= at) return length;
-#ifdef LOGPELLMARK_SSE2
-    // Call signs are short: one 16-byte look finds the ">" of nearly every header.
-    if (padded || length >= from + 16) {
-        unsigned hits = BitsOf16(header + from, '>');
-        if (length - from < 16) hits &= (1u << (length - from)) - 1;
-        if (hits != 0) return from + static_cast<std::size_t>(__builtin_ctz(hits));
-        at = std::min(length, from + 16);
-    }
-#else
-    (void)padded;
-#endif
-    while (at < length && header[at] != '>') ++at;
-    return at;
-}
 
 // The two digits at `p` as a number, when it is below `limit`.
 bool TwoDigitsBelow(const char* p, int limit) noexcept {
@@ -70,12 +36,6 @@ int DigitsValue(const char* p, int count) noexcept {
     return value;
 }
 
-// The older layout has a digit or a point in column 5: this one test turns away nearly all its
-// headers, so that their reading costs next to nothing more than before the ISO layout.
-bool MayOpenInIsoLayout(const char* header, std::size_t length) noexcept {
-    return length > kIsoMarkAt && header[4] == '-';
-}
-
 // The day number of the date that opens a header in the ISO layout; none for any other header.
 std::optional<long> IsoLayoutDay(const char* header, std::size_t length) noexcept {
     if (!MayOpenInIsoLayout(header, length)) return std::nullopt;
@@ -89,35 +49,24 @@ std::optional<long> IsoLayoutDay(const char* header, std::size_t length) noexcep
     return DayNumberOfDate(year, month, day);
 }
 
-[[noreturn]] void FailMalformedHeader() { throw Failure(ErrorNumber::InvalidArgument); }
+}  // namespace
 
-// Inlined with the older layout's start as a constant, the look for the route costs what it
-// did before the ISO layout.
-[[gnu::always_inline]] inline StationPlace StationFrom(const char* header, std::size_t length,
-                                                       std::size_t from, bool padded) {
-    const std::size_t routeStart = RouteStart(header, length, from, padded);
-    if (routeStart >= length || routeStart == from) FailMalformedHeader();
-    // One trailing "*" (a station heard through a digipeater) is not part of the call.
-    return {from, routeStart - from - (header[routeStart - 1] == '*')};
-}
-
-// The station of a header that may open in the ISO layout. Kept out of the run's loop, which
-// the date's reading would only crowd.
-[[gnu::noinline]] StationPlace StationOfMaybeIso(const char* header, std::size_t length,
-                                                 bool padded) {
+bool StationOfMaybeIso(const char* header, std::size_t length, bool padded,
+                       StationPlace& place) noexcept {
     std::size_t from = kStationStart;
     if (IsoLayoutDay(header, length)) {
         from = kIsoMarkAt + 1;
         if (from < length && header[from] == ' ') ++from;
     }
-    return StationFrom(header, length, from, padded);
+    return StationFrom(header, length, from, padded, place);
 }
 
-StationPlace StationIn(const char* header, std::size_t length, bool padded) {
-    if (MayOpenInIsoLayout(header, length)) [[unlikely]] {
-        return StationOfMaybeIso(header, length, padded);
-    }
-    return StationFrom(header, length, kStationStart, padded);
+namespace {
+
+StationPlace StationOrFail(const char* header, std::size_t length, bool padded) {
+    StationPlace place;
+    if (!StationIn(header, length, padded, place)) throw Failure(ErrorNumber::InvalidArgument);
+    return place;
 }
 }  // namespace
 
@@ -127,12 +76,12 @@ bool IsHeaderLine(std::string_view line) noexcept {
 }
 
 std::string_view StationOfHeader(std::string_view header) {
-    const StationPlace place = StationIn(header.data(), header.size(), false);
+    const StationPlace place = StationOrFail(header.data(), header.size(), false);
     return header.substr(place.start, place.length);
 }
 
 StationPlace StationInBuffer(const char* header, std::size_t length) {
-    return StationIn(header, length, true);
+    return StationOrFail(header, length, true);
 }
 
 double DayNumberOfHeader(std::string_view header) noexcept {
@@ -160,6 +109,22 @@ double DayNumberOfHeader(std::string_view header) noexcept {
         }
     }
     return whole + fraction;
+}
+
+bool LooksLikeUtf16(std::string_view start) noexcept {
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
+    constexpr std::size_t kLooked = 64;
+    const std::size_t looked = std::min(start.size(), kLooked) & ~std::size_t{1};
+    if (looked < 8) return false;
+    std::size_t zeroAtEven = 0, zeroAtOdd = 0;
+    for (std::size_t i = 0; i < looked; i += 2) {
+        zeroAtEven += start[i] == '\0';
+        zeroAtOdd += start[i + 1] == '\0';
+    }
+    const std::size_t pairs = looked / 2;
+    // Nearly all zero on one side, hardly any on the other: ASCII characters in 16 bits.
+    return (zeroAtOdd * 8 >= pairs * 7 && zeroAtEven * 8 <= pairs) ||
+           (zeroAtEven * 8 >= pairs * 7 && zeroAtOdd * 8 <= pairs);
 }
 
 std::optional<IsoLayoutStamp> IsoLayoutStampOfHeader(std::string_view header) noexcept {

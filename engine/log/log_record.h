@@ -65,6 +65,11 @@ struct IsoLayoutStamp {
 // The stamp of a header in the ISO layout; none for any other header.
 std::optional<IsoLayoutStamp> IsoLayoutStampOfHeader(std::string_view header) noexcept;
 
+// Whether `start`, a log's first bytes, begins as UTF-16 text does: a byte order mark, or a
+// zero byte at every second place of at least the first few characters. UI-View writes 8-bit
+// logs, so such a file holds no record.
+bool LooksLikeUtf16(std::string_view start) noexcept;
+
 // The same look at a line held where `kHeaderReadAhead` bytes past its end may be read (the
 // line reader's buffer): it reads a whole 16-byte piece, whatever the line's length.
 inline constexpr std::size_t kHeaderReadAhead = 16;

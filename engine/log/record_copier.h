@@ -10,7 +10,7 @@
 #include "duplicate_filter.h"
 #include "extract_run.h"
 #include "extract_writer.h"
-#include "record_framer.h"
+#include "log_framer.h"
 #include "record_selection.h"
 
 namespace logpellmark {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "failure.h"
 #include "report_line.h"
 
 namespace logpellmark {
@@ -14,22 +15,9 @@ namespace {
 // A line the framer skips is held whole up to this length; past it only its start is kept.
 constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
 
-// Whether `start`, the first bytes of a file, begins as UTF-16 text does: a byte order mark, or
-// a zero byte at every second place of at least the first few characters.
-bool LooksLikeUtf16(std::string_view start) noexcept {
-    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
-    constexpr std::size_t kLooked = 64;
-    const std::size_t looked = std::min(start.size(), kLooked) & ~std::size_t{1};
-    if (looked < 8) return false;
-    std::size_t zeroAtEven = 0, zeroAtOdd = 0;
-    for (std::size_t i = 0; i < looked; i += 2) {
-        zeroAtEven += start[i] == '\0';
-        zeroAtOdd += start[i + 1] == '\0';
-    }
-    const std::size_t pairs = looked / 2;
-    // Nearly all zero on one side, hardly any on the other: ASCII characters in 16 bits.
-    return (zeroAtOdd * 8 >= pairs * 7 && zeroAtEven * 8 <= pairs) ||
-           (zeroAtEven * 8 >= pairs * 7 && zeroAtOdd * 8 <= pairs);
+LineWalkRules RulesOf(const ReportKinds& kinds, const ReportKinds& noticed,
+                      const StationMatcher* wanted, bool yields) {
+    return {kinds, kinds.With(noticed), wanted, yields};
 }
 
 }  // namespace
@@ -37,15 +25,20 @@ bool LooksLikeUtf16(std::string_view start) noexcept {
 RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                            const ReportKinds& kinds, const ReportKinds& noticed,
                            const StationMatcher* wanted)
+    : RecordFramer(log, std::move(name), lines, yield,
+                   RulesOf(kinds, noticed, wanted, static_cast<bool>(yield)),
+                   TakeOver{0, 0, static_cast<bool>(yield)}) {}
+
+RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
+                           const LineWalkRules& rules, const TakeOver& takeOver)
     : reader_(log, std::move(name), LineReader::kDefaultBlockSize, kNotHeaderWord),
-      kinds_(kinds),
-      handedOverKinds_(kinds.With(noticed)),
-      wanted_(wanted),
+      rules_(rules),
       lines_(lines),
       yield_(std::move(yield)),
-      yields_(static_cast<bool>(yield_)),
-      yieldDue_(yields_) {
+      bytesBefore_(takeOver.bytesBefore),
+      linesBefore_(takeOver.linesBefore) {
     static_assert(LineReader::kReadAhead >= kHeaderReadAhead);
+    walk_.yieldDue = takeOver.yieldDue && rules_.yields;
 }
 
 bool RecordFramer::Next(FramedRecord& record) {
@@ -55,7 +48,7 @@ bool RecordFramer::Next(FramedRecord& record) {
     }
     for (;;) {
         if (found_.count > 0) {
-            if (WalkLines(record)) return true;
+            if (WalkBlock(record)) return true;
             if (stopped_) return Finish();
             linesBefore_ += found_.count;
             at_ = 0;
@@ -74,117 +67,108 @@ bool RecordFramer::Next(FramedRecord& record) {
         if (skipping_) {
             // The first end found ends the line being skipped.
             const std::size_t end = LineReader::Place(found_.ends[0]) + found_.offset;
-            skippedLength_ += end - next_;
+            skippedLength_ += end - walk_.next;
             FinishSkipped();
-            next_ = reader_.NextStart(end);
+            walk_.next = reader_.NextStart(end);
             at_ = 1;
         }
     }
 }
 
-bool RecordFramer::WalkLines(FramedRecord& record) {
-    const char* const data = reader_.Data();
-    for (; at_ < found_.count; ++at_) {
-        const std::size_t start = next_;
-        const std::size_t end = LineReader::Place(found_.ends[at_]) + found_.offset;
-        const std::size_t length = end - start;
-        next_ = reader_.NextStart(end);
-        // An empty line's first byte is its own CR or LF, neither a digit nor a report kind,
-        // so the first-byte tests below need no test for emptiness.
-        const char first = data[start];
+namespace {
 
-        if (!wantInformation_) {
-            if (YieldBefore(start)) {
-                next_ = start;
-                return false;
-            }
-            currentHeader_ = {start, length};
-            // IsHeaderLine, with the word looked for while the line's end was found.
-            if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(found_.ends[at_])) {
-                continue;
-            }
-            // A malformed header fails the run here, even when it is the last line.
-            station_ = StationInBuffer(data + start, length);
-            stationMayBeWanted_ =
-                wanted_ == nullptr ||
-                !wanted_->SurelyMatchesNone({data + start + station_.start, station_.length});
-            wantInformation_ = true;
-            continue;
-        }
-
-        // The information line, whatever it holds; it is never looked at as a header.
-        wantInformation_ = false;
-        ++recordsFound_;
-        currentInformation_ = {start, length};
-        // A record of a considered kind is followed by a yield, whether it is handed over or
-        // not. Most records are of stations no one wants, and their kinds come in no order a
-        // processor could guess: one test, without a branch to guess before it, passes them
-        // over.
-        const bool considered = kinds_.Has(first);
-        yieldDue_ = yieldDue_ | (considered & yields_);
-        if (!(handedOverKinds_.Has(first) & stationMayBeWanted_)) continue;
-        record.considered = considered;
-        record.header = {data + currentHeader_.start, currentHeader_.length};
-        record.information = {data + start, length};
-        record.station = {record.header.data() + station_.start, station_.length};
-        handedOver_ = true;
+// What the walk of a block read from a stream tells the framer: a yield goes to the caller's
+// hook at once, and a record ends the walk, to be handed over.
+struct BlockSink {
+    static constexpr bool kRefuses = false;
+    bool Refuses(std::size_t, std::size_t, std::size_t) const noexcept { return false; }
+    bool Yield(std::size_t start) {
+        *stopped = (*yield)(reader->BytesBefore(start) + bytesBefore);
+        return *stopped;
+    }
+    bool Record(const LineWalk&, std::size_t, bool isConsidered) noexcept {
+        considered = isConsidered;
         return true;
     }
-    return false;
+
+    const RecordFramer::Yield* yield;
+    const LineReader* reader;
+    std::uint64_t bytesBefore;
+    bool* stopped;
+    bool considered = false;
+};
+
+}  // namespace
+
+bool RecordFramer::WalkBlock(FramedRecord& record) {
+    const char* const data = reader_.Data();
+    BlockSink sink{&yield_, &reader_, bytesBefore_, &stopped_};
+    const WalkEnd end =
+        WalkLines(data, found_.ends, found_.count, found_.offset, at_, walk_, rules_, sink);
+    if (end == WalkEnd::Malformed) throw Failure(ErrorNumber::InvalidArgument);
+    if (end != WalkEnd::Record) return false;
+    const HeldLine& header = walk_.header;
+    record.considered = sink.considered;
+    record.header = {data + header.start, header.length};
+    record.information = {data + walk_.information.start, walk_.information.length};
+    record.station = {record.header.data() + walk_.station.start, walk_.station.length};
+    handedOver_ = true;
+    return true;
 }
 
 bool RecordFramer::ReadOn() {
-    // Past the log's last line `next_` lies one beyond the data.
-    const std::size_t open = next_ < reader_.End() ? reader_.End() - next_ : 0;
+    std::size_t& next = walk_.next;
+    // Past the log's last line `next` lies one beyond the data.
+    const std::size_t open = next < reader_.End() ? reader_.End() - next : 0;
     if (!skipping_ && open > kLongestHeldSkippedLine) {
         // A line is needed whole only as a header, or as the information line of a record
         // that is handed over (counted ones too); any other is skipped unread.
-        const char first = reader_.Data()[next_];
-        const bool skipped = wantInformation_ ? !handedOverKinds_.Has(first)
+        const char first = reader_.Data()[next];
+        const bool skipped = walk_.wantInformation ? !rules_.handedOver.Has(first)
                                               : !BeginsWithDigit({&first, 1}) ||
                                                     reader_.OpenLineHoldsWord();
         if (skipped) {
-            if (!wantInformation_ && YieldBefore(next_)) return false;
+            if (!walk_.wantInformation && YieldBefore(next)) return false;
             HandOverBoth();
-            LeaveLine(wantInformation_, {reader_.Data() + next_, kCurrentLineBytesKept}, open);
+            LeaveLine(walk_.wantInformation, {reader_.Data() + next, kCurrentLineBytesKept}, open);
             skipping_ = true;
-            skippingInformation_ = wantInformation_;
+            skippingInformation_ = walk_.wantInformation;
             skippedLength_ = 0;
-            if (wantInformation_) ++recordsFound_;  // a record of a kind not copied
-            wantInformation_ = false;
+            if (walk_.wantInformation) ++walk_.recordsFound;  // a record of a kind not copied
+            walk_.wantInformation = false;
         }
     }
     if (YieldInLongLine()) return false;
     std::size_t keepFrom;
     if (skipping_) {
-        skippedLength_ += reader_.End() - next_;
+        skippedLength_ += reader_.End() - next;
         keepFrom = reader_.End();
     } else {
         // The current header line is one of the last two read: keep it. The information line
         // may be far back.
-        keepFrom = std::min(next_, currentHeader_.start);
-        if (currentInformation_.start < keepFrom) HandOver(currentInformation_, true);
+        keepFrom = std::min(next, walk_.header.start);
+        if (walk_.information.start < keepFrom) HandOver(walk_.information, true);
     }
-    if (!reader_.Read(keepFrom, next_)) return false;
-    for (HeldLine* held : {&currentHeader_, &currentInformation_}) {
+    if (!reader_.Read(keepFrom, next)) return false;
+    for (HeldLine* held : {&walk_.header, &walk_.information}) {
         if (held->start != HeldLine::kNone) held->start -= keepFrom;
     }
     return true;
 }
 
 bool RecordFramer::YieldBefore(std::size_t nextLine) {
-    if (!yieldDue_) return false;
-    yieldDue_ = false;
-    stopped_ = yield_(reader_.BytesBefore(nextLine));
+    if (!walk_.yieldDue) return false;
+    walk_.yieldDue = false;
+    stopped_ = yield_(bytesBefore_ + reader_.BytesBefore(nextLine));
     return stopped_;
 }
 
 bool RecordFramer::YieldInLongLine() {
     // A line skipped is dropped block by block; one held grows past a block. Past the log's
-    // last line `next_` lies one beyond the data.
-    const std::size_t open = next_ < reader_.End() ? reader_.End() - next_ : 0;
-    if (!yields_ || (!skipping_ && open <= LineReader::kDefaultBlockSize)) return false;
-    stopped_ = yield_(reader_.BytesBefore(reader_.End()));
+    // last line `walk_.next` lies one beyond the data.
+    const std::size_t open = walk_.next < reader_.End() ? reader_.End() - walk_.next : 0;
+    if (!rules_.yields || (!skipping_ && open <= LineReader::kDefaultBlockSize)) return false;
+    stopped_ = yield_(bytesBefore_ + reader_.BytesBefore(reader_.End()));
     return stopped_;
 }
 
@@ -201,9 +185,9 @@ void RecordFramer::LeaveLinesAtFailure(bool outOfMemory) noexcept {
     const bool wasSkipping = skipping_;
     FinishSkipped();
     HandOverBoth();
-    if (outOfMemory && !wasSkipping && !finished_ && reader_.End() > next_) {
-        const std::size_t open = reader_.End() - next_;
-        LeaveLine(wantInformation_, {reader_.Data() + next_, std::min(open, kCurrentLineBytesKept)},
+    if (outOfMemory && !wasSkipping && !finished_ && reader_.End() > walk_.next) {
+        const std::size_t open = reader_.End() - walk_.next;
+        LeaveLine(walk_.wantInformation, {reader_.Data() + walk_.next, std::min(open, kCurrentLineBytesKept)},
                   open);
     }
     LeaveLineNumber(true);
@@ -230,8 +214,8 @@ void RecordFramer::HandOver(HeldLine& held, bool information) noexcept {
 }
 
 void RecordFramer::HandOverBoth() noexcept {
-    HandOver(currentHeader_, false);
-    HandOver(currentInformation_, true);
+    HandOver(walk_.header, false);
+    HandOver(walk_.information, true);
 }
 
 void RecordFramer::FinishSkipped() noexcept {
@@ -246,7 +230,7 @@ void RecordFramer::FinishSkipped() noexcept {
 void RecordFramer::LeaveLineNumber(bool failed) noexcept {
     if (lines_ == nullptr) return;
     // A failure before the log gave a byte (a folder given as the log, say) is at no line.
-    const bool noByte = reader_.BytesBefore(reader_.End()) == 0;
+    const bool noByte = BytesRead() == 0;
     const bool atALine = failed && !finished_ && !noByte;
     lines_->lineNumber = linesBefore_ + at_ + (atALine ? 1 : 0);
     if (failed && !finished_ && noByte) lines_->step = RunStep::BeforeAnyLine;

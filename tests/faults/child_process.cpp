@@ -102,7 +102,8 @@ ChildOutcome RunChild(const ChildSetup& setup) {
         std::filesystem::remove(errFile);
     }
     if (setup.measurePeak) {
-        std::ifstream(peakFile) >> outcome.peakKiB;
+        std::ifstream(peakFile) >> outcome.peakKiB >> outcome.peakPrivateKiB >>
+            outcome.peakMappedKiB;
         std::filesystem::remove(peakFile);
     }
     return outcome;

@@ -40,7 +40,11 @@ struct ChildOutcome {
     int signal = 0;       // the signal that ended it, if one did
     std::string out;      // standard output, when it went to the file in `folder`
     std::string err;      // standard error, when it went to the file in `folder`
-    long peakKiB = 0;     // peak resident memory (ru_maxrss), when measured
+    // When measured: the peak resident memory (ru_maxrss), and the peaks of its private part
+    // and of the files mapped (the log among them, when it is read through a mapping).
+    long peakKiB = 0;
+    long peakPrivateKiB = 0;
+    long peakMappedKiB = 0;
 };
 
 ChildOutcome RunChild(const ChildSetup& setup);

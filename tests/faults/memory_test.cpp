@@ -104,11 +104,12 @@ TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
     for (std::size_t i = 1; i < 8192; ++i) {
         if (!Records::Wanted(i)) block += Records::Log(i, 1);
     }
+    // The smaller log is long enough to keep every slot of the chunked framer busy.
     const struct {
         const char* name;
         std::size_t blocks;
-    } sizes[] = {{"10 MiB", 10u * (1u << 20) / block.size()},
-                 {"200 MiB", 200u * (1u << 20) / block.size()}};
+    } sizes[] = {{"48 MiB", 48u * (1u << 20) / block.size()},
+                 {"480 MiB", 480u * (1u << 20) / block.size()}};
     std::vector<long> peaks;
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.name);
@@ -123,10 +124,14 @@ TEST_F(CliFaultTest, PeakMemoryDoesNotGrowWithTheLog) {
         EXPECT_EQ(outcome.err,
                   "Copied " + std::to_string(size.blocks) + " records to Select.txt\n");
         EXPECT_EQ(fs::file_size(folder_ / "Select.txt"), 24 + size.blocks * Records::kRecordSize);
-        peaks.push_back(outcome.peakKiB);
-        std::printf("peak memory on the %s log: %ld KiB\n", size.name, outcome.peakKiB);
+        peaks.push_back(outcome.peakPrivateKiB);
+        std::printf("peak memory on the %s log: %ld KiB private, %ld KiB of files mapped\n",
+                    size.name, outcome.peakPrivateKiB, outcome.peakMappedKiB);
+        // A log read through a mapping has no more than 64 MiB of it mapped at a time (the
+        // program's own files are mapped besides).
+        EXPECT_LE(outcome.peakMappedKiB, 72 * kMiB);
     }
-    // Twenty times the log, and the peak may differ by no more than allocator noise.
+    // Ten times the log, and the private peak may differ by no more than allocator noise.
     EXPECT_LE(peaks[1], peaks[0] + kMiB);
 }
 

@@ -1,0 +1,446 @@
+// The chunked framer: the log planned in chunks, each mapped and framed in a slot of its own by
+// the framing threads (or by the run itself), and handed over in log order, one way through
+// each chunk chosen by where the chunk before it ended.
+#include "chunked_framer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "failure.h"
+#include "processors.h"
+#include "stream_place.h"
+
+namespace logpellmark {
+
+namespace {
+
+// What a slot holds: nothing yet, its chunk framed, or its chunk that could not be mapped.
+enum SlotState : int { kEmpty, kFramed, kUnmapped };
+
+}  // namespace
+
+struct ChunkedFramer::Slot {
+    explicit Slot(std::size_t chunkBytes) : frames(chunkBytes) {}
+    ChunkFrames frames;
+    LogMapping::View view;
+    ChunkBytes bytes;
+    std::uint64_t chunk = 0;
+    std::uint64_t viewStart = 0;  // the log's place of bytes.data[0]
+    std::size_t viewSize = 0;
+    std::uint64_t sizeKnown = 0;  // the log's size the chunk was planned with
+    ChunkFrames::Outcome outcome = ChunkFrames::Outcome::Framed;
+    std::atomic<int> state{kEmpty};
+};
+
+std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string name,
+                                                   CurrentLines* lines, Yield yield,
+                                                   const LineWalkRules& rules,
+                                                   const LogReading& reading) {
+    if (!reading.chunked) return nullptr;
+    std::unique_ptr<LogMapping> mapping = LogMapping::Of(log);
+    if (!mapping) return nullptr;
+    std::uint64_t size = 0;
+    if (!mapping->SizeNow(size)) return nullptr;
+    std::unique_ptr<ChunkedFramer> framer(new ChunkedFramer(
+        log, std::move(name), lines, std::move(yield), rules, std::move(mapping), reading));
+    framer->readStart_ = StreamPosition(log);
+    framer->logSize_ = size > framer->readStart_ ? size - framer->readStart_ : 0;
+    char start[64];
+    const std::size_t got = framer->mapping_->ReadAt(framer->readStart_, start, sizeof start);
+    framer->beginsAsUtf16_ = LooksLikeUtf16({start, got});
+    framer->chunks_ = (framer->logSize_ + framer->chunkBytes_ - 1) / framer->chunkBytes_;
+    const unsigned processors = UsableProcessors();
+    unsigned threads = reading.threads.value_or(
+        processors > 1 ? std::min(processors, LogReading::kMostFramingThreads) : 0);
+    // A log of one chunk costs less framed on the run's thread than a thread costs to start.
+    if (!reading.threads && framer->chunks_ <= 1) threads = 0;
+    framer->slots_.resize(threads > 0 ? 2 * std::size_t{threads} : 1);
+    for (auto& slot : framer->slots_) slot = std::make_unique<Slot>(framer->chunkBytes_);
+    framer->StartThreads(threads);
+    framer->QueueMore();
+    return framer;
+}
+
+ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
+                             const LineWalkRules& rules, std::unique_ptr<LogMapping> mapping,
+                             const LogReading& reading)
+    : log_(log),
+      name_(std::move(name)),
+      lines_(lines),
+      yield_(std::move(yield)),
+      rules_(rules),
+      mapping_(std::move(mapping)),
+      // Places in a chunk's view are kept in 31 bits.
+      chunkBytes_(std::clamp<std::size_t>(reading.chunkBytes, 16, std::size_t{1} << 30)),
+      yieldDue_(rules.yields) {}
+
+ChunkedFramer::~ChunkedFramer() {
+    StopThreads();
+    for (auto& slot : slots_) Release(*slot);
+}
+
+// ---- Chunks and slots ----------------------------------------------------------------------
+
+void ChunkedFramer::Plan(std::uint64_t chunk, Slot& slot) noexcept {
+    const std::uint64_t ownedStart = chunk * chunkBytes_;
+    const std::uint64_t ownedEnd = std::min(ownedStart + chunkBytes_, logSize_);
+    // The byte before tells whether a line starts at the chunk's first; past its end, enough
+    // to end the records that begin in it.
+    const std::uint64_t viewStart = ownedStart == 0 ? 0 : ownedStart - 1;
+    const std::uint64_t viewEnd = std::min(ownedEnd + kChunkLookAhead, logSize_);
+    slot.chunk = chunk;
+    slot.viewStart = viewStart;
+    slot.viewSize = static_cast<std::size_t>(viewEnd - viewStart);
+    slot.sizeKnown = logSize_;
+    slot.bytes.data = nullptr;
+    slot.bytes.ownedFrom = static_cast<std::size_t>(ownedStart - viewStart);
+    slot.bytes.ownedTo = static_cast<std::size_t>(ownedEnd - viewStart);
+    slot.bytes.dataEnd = slot.viewSize;
+    slot.state.store(kEmpty);
+}
+
+void ChunkedFramer::FrameIn(Slot& slot, std::optional<std::size_t> knownStart) noexcept {
+    if (slot.view.base == nullptr &&
+        !mapping_->Map(readStart_ + slot.viewStart, slot.viewSize, kChunkPadding,
+                       readStart_ + slot.sizeKnown, slot.view)) {
+        slot.state.store(kUnmapped, std::memory_order_release);
+        slot.state.notify_one();
+        return;
+    }
+    slot.bytes.data = slot.view.data;
+    slot.outcome = slot.frames.Frame(slot.bytes, rules_, knownStart);
+    // The records are staged: the bytes are given back at once, so that little of the log is
+    // mapped at any time.
+    mapping_->Unmap(slot.view);
+    slot.bytes.data = nullptr;
+    slot.state.store(kFramed, std::memory_order_release);
+    slot.state.notify_one();
+}
+
+void ChunkedFramer::QueueMore() noexcept {
+    if (threads_.empty()) return;
+    std::uint64_t queued = queued_.load();
+    const std::uint64_t limit = std::min<std::uint64_t>(chunks_, current_ + slots_.size());
+    if (queued >= limit) return;
+    for (; queued < limit; ++queued) Plan(queued, *slots_[queued % slots_.size()]);
+    queued_.store(queued, std::memory_order_release);
+    queued_.notify_all();
+}
+
+void ChunkedFramer::Work() noexcept {
+    for (;;) {
+        const std::uint64_t chunk = taken_.fetch_add(1);
+        for (;;) {
+            if (stopping_.load()) return;
+            const std::uint64_t queued = queued_.load(std::memory_order_acquire);
+            if (chunk < queued) break;
+            queued_.wait(queued);
+        }
+        FrameIn(*slots_[chunk % slots_.size()], std::nullopt);
+    }
+}
+
+void ChunkedFramer::StartThreads(unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those there are frame the chunks
+        }
+    }
+}
+
+void ChunkedFramer::StopThreads() noexcept {
+    if (threads_.empty()) return;
+    stopping_.store(true);
+    queued_.store(static_cast<std::uint64_t>(-1));
+    queued_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+void ChunkedFramer::Release(Slot& slot) noexcept {
+    mapping_->Unmap(slot.view);
+    slot.state.store(kEmpty);
+}
+
+// ---- The run through the chunks ------------------------------------------------------------
+
+bool ChunkedFramer::Next(FramedRecord& record) {
+    if (takenOver_) return takenOver_->Next(record);
+    if (stopped_ || finished_) return false;
+    for (;;) {
+        if (slot_ == nullptr) {
+            const Opened opened = OpenChunk();
+            if (opened == Opened::End) return Finish();
+            if (opened == Opened::TakenOver) return takenOver_->Next(record);
+        }
+        if (Replay(record)) return true;
+        if (stopped_) return false;
+        if (takenOver_) return takenOver_->Next(record);
+        // The chunk's way is walked: on to the next.
+        linesBefore_ += slot_->frames.LineCount();
+        Release(*slot_);
+        slot_ = nullptr;
+        ++current_;
+        QueueMore();
+    }
+}
+
+ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
+    if (current_ >= chunks_) {
+        // The log must hold at least what it held when it was planned; what it holds past
+        // the lines read (a last line without an ending, or what was appended meanwhile) the
+        // record framer reads.
+        std::uint64_t size = readStart_ + logSize_;
+        mapping_->SizeNow(size);
+        if (mapping_->SawCut() || size < readStart_ + logSize_) FailCut();
+        if (readStart_ + resumeAt_ < size) {
+            TakeOver(resumeAt_, lineIndex_);
+            return Opened::TakenOver;
+        }
+        return Opened::End;
+    }
+    Slot& slot = *slots_[current_ % slots_.size()];
+    // Framed here, the chunk is framed the one way the run goes on.
+    const auto known = [&] { return static_cast<std::size_t>(resumeAt_ - slot.viewStart); };
+    if (threads_.empty()) {
+        Plan(current_, slot);
+        FrameIn(slot, known());
+    }
+    for (;;) {
+        int state;
+        while ((state = slot.state.load(std::memory_order_acquire)) == kEmpty) {
+            slot.state.wait(kEmpty);
+        }
+        if (state == kUnmapped) {
+            TakeOver(resumeAt_, lineIndex_);
+            return Opened::TakenOver;
+        }
+        if (mapping_->SawCut()) FailCut();
+        if (slot.outcome == ChunkFrames::Outcome::NeedsRoom) {
+            slot.frames.Grow();
+            FrameIn(slot, known());
+            continue;
+        }
+        const std::size_t start = known();
+        const ChunkFrames& frames = slot.frames;
+        if (frames.LineCount() > 0 && start != frames.FirstLineStart() &&
+            start != frames.SecondLineStart()) {
+            FrameIn(slot, start);
+            continue;
+        }
+        break;
+    }
+    // The records were staged before this: if the file still holds all it held then, they
+    // were read whole.
+    std::uint64_t size = readStart_ + slot.sizeKnown;
+    mapping_->SizeNow(size);
+    if (mapping_->SawCut() || size < readStart_ + slot.sizeKnown) FailCut();
+    slot_ = &slot;
+    way_ = slot.frames.WayFrom(known());
+    segment_ = 0;
+    segmentBegun_ = false;
+    return Opened::Chunk;
+}
+
+bool ChunkedFramer::Replay(FramedRecord& record) {
+    const ChunkRecord* const records = slot_->frames.Records();
+    const std::uint32_t* const yields = slot_->frames.Yields();
+    while (segment_ < way_.count) {
+        const ChunkSegment& segment = *way_.segments[segment_];
+        if (!segmentBegun_) {
+            segmentBegun_ = true;
+            record_ = segment.recordsBegin;
+            yieldAt_ = segment.yieldsBegin;
+            staged_ = segment.stagedBegin;
+            if (!BeginSegment(segment)) return false;
+        }
+        // The yields and records of the segment in log order: a yield comes before the line it
+        // stands at, and so before a record whose header starts there.
+        const bool recordLeft = record_ < segment.recordsEnd;
+        if (yieldAt_ < segment.yieldsEnd &&
+            (!recordLeft || yields[yieldAt_] <= records[record_].header)) {
+            const std::size_t yield = yieldAt_ - segment.yieldsBegin;
+            const std::uint64_t place = InLog(yields[yieldAt_++]);
+            if (YieldAt(place)) return StopAtYield(segment, yield, place);
+            continue;
+        }
+        if (recordLeft) {
+            Deliver(records[record_++], record);
+            return true;
+        }
+        EndSegment(segment);
+        if (takenOver_) return false;
+        ++segment_;
+        segmentBegun_ = false;
+    }
+    return false;
+}
+
+bool ChunkedFramer::BeginSegment(const ChunkSegment& segment) {
+    // A yield due from the segment before comes before this one's first line, when it reads one.
+    const bool readsLine =
+        segment.endLine > segment.firstLine || segment.end == WalkEnd::Malformed;
+    if (!yieldDue_ || !readsLine) return true;
+    yieldDue_ = false;
+    const std::uint64_t place = InLog(segment.firstStart);
+    if (!YieldAt(place)) return true;
+    lineIndex_ = linesBefore_ + segment.firstLine;
+    stoppedAt_ = place;
+    return Stop();
+}
+
+void ChunkedFramer::EndSegment(const ChunkSegment& segment) {
+    const LineWalk& walk = segment.walk;
+    if (walk.header.start != WalkedLine::kNone) {
+        header_ = {InLog(walk.header.start), walk.header.length};
+    }
+    if (walk.information.start != WalkedLine::kNone) {
+        information_ = {InLog(walk.information.start), walk.information.length};
+    }
+    recordsFound_ += walk.recordsFound;
+    if (segment.endLine > segment.firstLine || segment.end == WalkEnd::Malformed) {
+        yieldDue_ = walk.yieldDue;
+    }
+    lineIndex_ = linesBefore_ + segment.endLine;
+    if (segment.end == WalkEnd::Malformed) throw Failure(ErrorNumber::InvalidArgument);
+    resumeAt_ = InLog(segment.endStart);
+    if (segment.end == WalkEnd::Refused) TakeOver(resumeAt_, lineIndex_);
+}
+
+void ChunkedFramer::Deliver(const ChunkRecord& found, FramedRecord& record) {
+    const std::size_t headerLength = found.headerLength;
+    const char* const staged = slot_->frames.Staged() + staged_;
+    staged_ += headerLength + found.informationLength;
+    lineIndex_ = linesBefore_ + found.line;
+    header_ = {InLog(found.header), headerLength};
+    information_ = {InLog(found.information), found.informationLength};
+    record.header = {staged, headerLength};
+    record.information = {staged + headerLength, found.informationLength};
+    record.station = {staged + found.stationStart, found.stationLength};
+    record.considered = found.considered;
+}
+
+bool ChunkedFramer::YieldAt(std::uint64_t place) {
+    stopped_ = yield_(place);
+    return stopped_;
+}
+
+bool ChunkedFramer::StopAtYield(const ChunkSegment& segment, std::size_t yield,
+                                std::uint64_t place) {
+    // The lines read last there, walked again up to the yield in the chunk mapped once more.
+    Slot& slot = *slot_;
+    if (mapping_->Map(readStart_ + slot.viewStart, slot.viewSize, kChunkPadding,
+                      readStart_ + slot.sizeKnown, slot.view)) {
+        ChunkBytes bytes = slot.bytes;
+        bytes.data = slot.view.data;
+        std::size_t at = 0;
+        const LineWalk walk = slot.frames.WalkToYield(bytes, segment, yield, at);
+        mapping_->Unmap(slot.view);
+        if (walk.header.start != WalkedLine::kNone) {
+            header_ = {InLog(walk.header.start), walk.header.length};
+        }
+        if (walk.information.start != WalkedLine::kNone) {
+            information_ = {InLog(walk.information.start), walk.information.length};
+        }
+        lineIndex_ = linesBefore_ + at;
+    }
+    stoppedAt_ = place;
+    return Stop();
+}
+
+void ChunkedFramer::TakeOver(std::uint64_t place, std::uint64_t linesBefore) {
+    StopThreads();
+    for (auto& slot : slots_) Release(*slot);
+    slot_ = nullptr;
+    // The record framer leaves only the lines it reads itself.
+    HandOverLines();
+    errno = 0;
+    if (!SeekStream(log_, readStart_ + place)) throw FailureFromErrno(errno, name_);
+    takenOver_ = std::make_unique<RecordFramer>(
+        log_, name_, lines_, yield_, rules_,
+        RecordFramer::TakeOver{place, linesBefore, yieldDue_});
+}
+
+void ChunkedFramer::FailCut() {
+    throw Failure(ErrorNumber::InputPastEndOfFile, name_ + " became shorter while it was read");
+}
+
+bool ChunkedFramer::Stop() noexcept {
+    stopped_ = true;
+    StopThreads();
+    HandOverLines();
+    if (lines_ != nullptr) lines_->lineNumber = lineIndex_;
+    return false;
+}
+
+bool ChunkedFramer::Finish() noexcept {
+    finished_ = true;
+    StopThreads();
+    lineIndex_ = linesBefore_;
+    HandOverLines();
+    if (lines_ != nullptr) lines_->lineNumber = lineIndex_;
+    return false;
+}
+
+bool ChunkedFramer::Stopped() const noexcept {
+    return takenOver_ ? takenOver_->Stopped() : stopped_;
+}
+
+std::uint64_t ChunkedFramer::RecordsFound() const noexcept {
+    return recordsFound_ + (takenOver_ ? takenOver_->RecordsFound() : 0);
+}
+
+std::uint64_t ChunkedFramer::BytesFramed() const noexcept {
+    if (takenOver_) return takenOver_->BytesFramed();
+    if (stopped_) return stoppedAt_;
+    return finished_ ? logSize_ : resumeAt_;
+}
+
+std::uint64_t ChunkedFramer::BytesRead() const noexcept {
+    if (takenOver_) return takenOver_->BytesRead();
+    return finished_ ? logSize_ : std::min(resumeAt_, logSize_);
+}
+
+void ChunkedFramer::LeaveLinesAtFailure(bool outOfMemory) noexcept {
+    if (takenOver_) {
+        takenOver_->LeaveLinesAtFailure(outOfMemory);
+        return;
+    }
+    StopThreads();
+    HandOverLines();
+    if (lines_ == nullptr) return;
+    const bool noByte = logSize_ == 0;
+    lines_->lineNumber = lineIndex_ + (!finished_ && !noByte ? 1 : 0);
+    if (!finished_ && noByte) lines_->step = RunStep::BeforeAnyLine;
+}
+
+void ChunkedFramer::HandOverLines() noexcept {
+    LeaveLine(false, header_);
+    LeaveLine(true, information_);
+}
+
+void ChunkedFramer::LeaveLine(bool information, const LogLine& line) noexcept {
+    if (lines_ == nullptr || line.start == LogLine::kNone) return;
+    std::string& text = information ? lines_->information : lines_->header;
+    (information ? lines_->informationLength : lines_->headerLength) = line.length;
+    // Only the start a report shows, read from the file: the chunk it lay in may be gone.
+    try {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(line.length, kCurrentLineBytesKept));
+        text.resize(wanted);
+        text.resize(mapping_->ReadAt(readStart_ + line.start, text.data(), wanted));
+    } catch (...) {
+        text.clear();
+    }
+}
+
+std::uint64_t ChunkedFramer::InLog(std::size_t place) const noexcept {
+    return slot_->viewStart + place;
+}
+
+}  // namespace logpellmark

@@ -1,0 +1,134 @@
+// Frames a regular file's log in chunks mapped into memory, framed side by side on threads of
+// its own where the process may use more than one processor, and hands over their records in
+// log order with the yields between them, just as the record framer does reading the log line
+// by line. A line longer than a chunk frames is read on by the record framer, from the line
+// that would be read as a header next to the log's end.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "chunk_framer.h"
+#include "current_lines.h"
+#include "line_walk.h"
+#include "log_framer.h"
+#include "log_mapping.h"
+#include "record_framer.h"
+
+namespace logpellmark {
+
+class ChunkedFramer : public LogFramer {
+public:
+    // The framer for `log`, which stays the caller's and is read from where it stands; none
+    // when the log is no regular file or cannot be mapped. `yield` is asked where the rules
+    // say (they say whether considered records are followed by yields).
+    static std::unique_ptr<ChunkedFramer> Open(std::FILE* log, std::string name,
+                                               CurrentLines* lines, Yield yield,
+                                               const LineWalkRules& rules,
+                                               const LogReading& reading);
+    ~ChunkedFramer() override;
+    ChunkedFramer(const ChunkedFramer&) = delete;
+    ChunkedFramer& operator=(const ChunkedFramer&) = delete;
+
+    bool Next(FramedRecord& record) override;
+    bool Stopped() const noexcept override;
+    std::uint64_t RecordsFound() const noexcept override;
+    bool BeginsAsUtf16() const noexcept override { return beginsAsUtf16_; }
+    std::uint64_t BytesFramed() const noexcept override;
+    std::uint64_t BytesRead() const noexcept override;
+    void LeaveLinesAtFailure(bool outOfMemory) noexcept override;
+
+private:
+    struct Slot;
+    // A line of the log by its place (from where reading began) and length.
+    struct LogLine {
+        static constexpr std::uint64_t kNone = static_cast<std::uint64_t>(-1);
+        std::uint64_t start = kNone;
+        std::uint64_t length = 0;
+    };
+
+    ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
+                  const LineWalkRules& rules, std::unique_ptr<LogMapping> mapping,
+                  const LogReading& reading);
+
+    // The chunks and their slots.
+    void Plan(std::uint64_t chunk, Slot& slot) noexcept;
+    void FrameIn(Slot& slot, std::optional<std::size_t> knownStart) noexcept;
+    void QueueMore() noexcept;
+    void Work() noexcept;
+    void StartThreads(unsigned threads);
+    void StopThreads() noexcept;
+    void Release(Slot& slot) noexcept;
+
+    // The run through the chunks, in log order.
+    enum class Opened { Chunk, TakenOver, End };
+    Opened OpenChunk();
+    bool Replay(FramedRecord& record);
+    bool BeginSegment(const ChunkSegment& segment);
+    void EndSegment(const ChunkSegment& segment);
+    void Deliver(const ChunkRecord& found, FramedRecord& record);
+    bool YieldAt(std::uint64_t place);
+    bool StopAtYield(const ChunkSegment& segment, std::size_t yield, std::uint64_t place);
+    void TakeOver(std::uint64_t place, std::uint64_t linesBefore);
+    [[noreturn]] void FailCut();
+    bool Stop() noexcept;
+    bool Finish() noexcept;
+    void HandOverLines() noexcept;
+    void LeaveLine(bool information, const LogLine& line) noexcept;
+    std::uint64_t InLog(std::size_t place) const noexcept;
+
+    std::FILE* log_;
+    std::string name_;
+    CurrentLines* lines_;
+    Yield yield_;
+    const LineWalkRules rules_;
+    std::unique_ptr<LogMapping> mapping_;
+    const std::size_t chunkBytes_;
+    std::uint64_t readStart_ = 0;  // the file's offset where the log is read from
+    std::uint64_t logSize_ = 0;    // the bytes from there to the file's end, as last known
+    std::uint64_t chunks_ = 0;     // chunks planned for those bytes
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::thread> threads_;
+    // Chunks [0, queued_) may be framed by the threads; each takes the next of taken_.
+    std::atomic<std::uint64_t> queued_{0};
+    std::atomic<std::uint64_t> taken_{0};
+    std::atomic<bool> stopping_{false};
+
+    // The chunk whose records are being handed over, and where in its way.
+    std::uint64_t current_ = 0;
+    Slot* slot_ = nullptr;
+    ChunkFrames::Way way_{{nullptr, nullptr}, 0};
+    std::size_t segment_ = 0;
+    bool segmentBegun_ = false;
+    std::size_t record_ = 0;
+    std::size_t yieldAt_ = 0;
+
+    // Where the run stands: the next line to be read as a header, whether a yield is due
+    // before it, the lines of the chunks before the current one, the line to name in a report
+    // (counted from 0: the lines read), and the lines read last.
+    std::uint64_t resumeAt_ = 0;
+    bool yieldDue_;
+    std::uint64_t linesBefore_ = 0;
+    std::uint64_t lineIndex_ = 0;
+    LogLine header_;
+    LogLine information_;
+    std::uint64_t recordsFound_ = 0;
+    std::uint64_t stoppedAt_ = 0;
+    bool stopped_ = false;
+    bool finished_ = false;
+    bool beginsAsUtf16_ = false;
+    // Where the next record to be handed over begins among the chunk's staged bytes.
+    std::size_t staged_ = 0;
+
+    // The record framer that reads on past a line too long for a chunk.
+    std::unique_ptr<RecordFramer> takenOver_;
+};
+
+}  // namespace logpellmark

@@ -1,0 +1,135 @@
+// The walk over a list of line ends that frames them into records: which line is a header,
+// which its information line, which records are handed over and where the yields fall. The
+// record framer walks the blocks it reads with it, the chunk framer each piece of a mapped log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "line_reader.h"
+#include "log_record.h"
+#include "report_kinds.h"
+#include "station_field.h"
+#include "station_patterns.h"
+
+namespace logpellmark {
+
+// A line by its place in the walked data; kNone when there is none.
+struct WalkedLine {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t start = kNone;
+    std::size_t length = 0;
+};
+
+// What decides the walk, fixed for a run.
+struct LineWalkRules {
+    ReportKinds kinds;       // the report kinds considered
+    ReportKinds handedOver;  // those and the kinds noticed
+    // Asked of each header's station: a record whose station it surely does not match is
+    // passed over. Null: none is.
+    const StationMatcher* wanted = nullptr;
+    bool yields = false;  // whether considered records are followed by yields
+};
+
+// Where the walk stands, carried from line to line and from one list of ends to the next.
+struct LineWalk {
+    std::size_t next = 0;          // where the next line starts
+    bool wantInformation = false;  // the next line is the information line of `header`
+    bool yieldDue = false;         // a yield comes before the next line read as a header
+    bool stationMayBeWanted = true;
+    StationPlace station;          // the station of `header`, when it is a header
+    WalkedLine header;             // the line read last as a header, accepted or not
+    WalkedLine information;        // the line read last as an information line
+    std::uint64_t recordsFound = 0;
+};
+
+enum class WalkEnd {
+    ListEnd,    // every end of the list was walked
+    Record,     // a record to hand over: `at` is its information line
+    Stopped,    // the sink asked for a stop at a yield: `next` is the line about to be read
+    Malformed,  // `at` is a header whose station is malformed
+    Refused,    // the sink will not have the line at `at` read here (read as a header)
+};
+
+// Walks the lines whose ends are ends[at, count) (a line ends at Place(end) + offset), from
+// `walk.next` on, in `data`, which may be read kHeaderReadAhead bytes past every line. The sink:
+//   static constexpr bool kRefuses;  whether it may refuse a line, asked by
+//   bool Refuses(at, start, end);    before a line is read as a header
+//   bool Yield(start);               a yield before the line at `start`; true for a stop
+//   bool Record(walk, at, considered);  a record (`walk.header`, `walk.information`) to hand
+//                                    over; true to end the walk there
+template <typename Sink>
+inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_t count,
+                         std::size_t offset, std::size_t& at, LineWalk& walk,
+                         const LineWalkRules& rules, Sink& sink) {
+    // The walk's place in locals: they stay in registers, whatever the sink stores.
+    std::size_t next = walk.next;
+    std::size_t i = at;
+    bool wantInformation = walk.wantInformation;
+    bool yieldDue = walk.yieldDue;
+    WalkEnd reason = WalkEnd::ListEnd;
+    for (; i < count; ++i) {
+        const std::size_t start = next;
+        const std::size_t end = LineReader::Place(ends[i]) + offset;
+        const std::size_t length = end - start;
+        next = end + 1 + (data[end] == '\r' && data[end + 1] == '\n');
+        // An empty line's first byte is its own CR or LF, neither a digit nor a report kind,
+        // so the first-byte tests below need no test for emptiness.
+        const char first = data[start];
+
+        if (!wantInformation) {
+            if constexpr (Sink::kRefuses) {
+                if (sink.Refuses(i, start, end)) [[unlikely]] {
+                    next = start;
+                    reason = WalkEnd::Refused;
+                    break;
+                }
+            }
+            if (yieldDue) {
+                yieldDue = false;
+                if (sink.Yield(start)) {
+                    next = start;
+                    reason = WalkEnd::Stopped;
+                    break;
+                }
+            }
+            walk.header = {start, length};
+            // IsHeaderLine, with the word looked for while the line's end was found.
+            if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(ends[i])) continue;
+            // A malformed header ends the walk here, even when it is the last line.
+            if (!StationIfWellFormed(data + start, length, walk.station)) [[unlikely]] {
+                reason = WalkEnd::Malformed;
+                break;
+            }
+            walk.stationMayBeWanted =
+                rules.wanted == nullptr ||
+                !rules.wanted->SurelyMatchesNone(
+                    {data + start + walk.station.start, walk.station.length});
+            wantInformation = true;
+            continue;
+        }
+
+        // The information line, whatever it holds; it is never looked at as a header.
+        wantInformation = false;
+        ++walk.recordsFound;
+        walk.information = {start, length};
+        // A record of a considered kind is followed by a yield, whether it is handed over or
+        // not. Most records are of stations no one wants, and their kinds come in no order a
+        // processor could guess: one test, without a branch to guess before it, passes them
+        // over.
+        const bool considered = rules.kinds.Has(first);
+        yieldDue = yieldDue | (considered & rules.yields);
+        if (!(rules.handedOver.Has(first) & walk.stationMayBeWanted)) continue;
+        if (sink.Record(walk, i, considered)) {
+            reason = WalkEnd::Record;
+            break;
+        }
+    }
+    walk.next = next;
+    walk.wantInformation = wantInformation;
+    walk.yieldDue = yieldDue;
+    at = i;
+    return reason;
+}
+
+}  // namespace logpellmark

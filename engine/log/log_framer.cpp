@@ -1,0 +1,26 @@
+// Choosing how a log is framed: in chunks where it is a regular file that can be mapped, line
+// by line as it comes otherwise.
+#include "log_framer.h"
+
+#include <utility>
+
+#include "chunked_framer.h"
+#include "record_framer.h"
+
+namespace logpellmark {
+
+std::unique_ptr<LogFramer> OpenLogFramer(std::FILE* log, std::string name, CurrentLines* lines,
+                                         LogFramer::Yield yield, const ReportKinds& kinds,
+                                         const ReportKinds& noticed,
+                                         const StationMatcher* wanted,
+                                         const LogReading& reading) {
+    const LineWalkRules rules{kinds, kinds.With(noticed), wanted, static_cast<bool>(yield)};
+    if (std::unique_ptr<ChunkedFramer> chunked =
+            ChunkedFramer::Open(log, name, lines, yield, rules, reading)) {
+        return chunked;
+    }
+    return std::make_unique<RecordFramer>(log, std::move(name), lines, std::move(yield), rules,
+                                          RecordFramer::TakeOver{0, 0, true});
+}
+
+}  // namespace logpellmark
