@@ -347,6 +347,7 @@ bool ChunkedFramer::StopAtYield(const ChunkSegment& segment, std::size_t yield,
         if (walk.information.start != WalkedLine::kNone) {
             information_ = {InLog(walk.information.start), walk.information.length};
         }
+        recordsFound_ += walk.recordsFound;
         lineIndex_ = linesBefore_ + at;
     }
     stoppedAt_ = place;

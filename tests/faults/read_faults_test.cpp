@@ -26,14 +26,29 @@ using Records = NumberedRecords;
 
 // ---- The log changing under a run, driven from the yield hook ------------------------------
 
+// The ways a log may be read: line by line, in the default chunks (one for these logs), and in
+// chunks framed side by side on two threads: the log split in two halves, or in sixteen parts.
+struct Reading {
+    const char* name;
+    LogReading reading;
+};
+const Reading kReadings[] = {
+    {"read line by line", {std::nullopt, LogReading::kDefaultChunkBytes, false}},
+    {"read in the default chunks", {}},
+    {"split in two halves on two threads", {2u, 2u << 20}},
+    {"in 256 KiB chunks on two threads", {2u, 256u << 10}},
+    {"in 256 KiB chunks framed by the run", {0u, 256u << 10}},
+};
+
 class ChangingLogTest : public ::testing::Test {
 protected:
     fs::path logPath() const { return folder_ / "log.txt"; }
 
     // Runs over log.txt; `atYield` gets the number of each yield (from 1).
-    ExtractResult Run(const std::function<void(int)>& atYield) {
+    ExtractResult Run(const LogReading& reading, const std::function<void(int)>& atYield) {
         ExtractRequest request;
         request.input.log = logPath();
+        request.input.reading = reading;
         request.selection.patterns = SplitSearchString(Records::kSearch);
         request.output.place =
             ExtractNamedInFolder{[] { return std::string("Select"); }, folder_.path()};
@@ -69,17 +84,49 @@ TEST_F(ChangingLogTest, LogReplacedOrGrownWhileReadGivesTheRecordsThatWereThere)
          },
          kRecords + 1000, Records::Log(0, kRecords) + appended},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile(logPath(), Records::Log(0, kRecords));
-        const ExtractResult result = Run([&](int yield) {
-            if (yield == c.atYield) c.change(logPath());
-        });
-        // A normal end, as at the end of any log.
-        EXPECT_FALSE(result.stopped);
-        EXPECT_EQ(ReadFile(folder_ / "Select.txt"), Records::Extract(c.recordsSeen));
-        EXPECT_EQ(result.recordsCopied, (c.recordsSeen + 3) / 4);
-        EXPECT_EQ(ReadFile(logPath()), c.logAfter);
+    for (const Reading& r : kReadings) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + r.name);
+            WriteFile(logPath(), Records::Log(0, kRecords));
+            const ExtractResult result = Run(r.reading, [&](int yield) {
+                if (yield == c.atYield) c.change(logPath());
+            });
+            // A normal end, as at the end of any log.
+            EXPECT_FALSE(result.stopped);
+            EXPECT_EQ(ReadFile(folder_ / "Select.txt"), Records::Extract(c.recordsSeen));
+            EXPECT_EQ(result.recordsCopied, (c.recordsSeen + 3) / 4);
+            EXPECT_EQ(ReadFile(logPath()), c.logAfter);
+        }
+    }
+}
+
+// A log that ends in the middle of a CR LF, or of a record, as when UI-View is writing it:
+// what it is appended meanwhile is read on as if it had been there, every line counted once.
+TEST_F(ChangingLogTest, LogGrownFromHalfARecordIsReadOnWhole) {
+    constexpr std::size_t kRecords = 32768;
+    const std::string whole = Records::Log(0, kRecords + 1);
+    for (const std::size_t cut : {kRecords * Records::kRecordSize - 1,   // before the last LF
+                                  kRecords * Records::kRecordSize + 63,  // after the header's CR
+                                  kRecords * Records::kRecordSize + 30}) {  // inside the header
+        for (const Reading& r : kReadings) {
+            SCOPED_TRACE(std::to_string(cut) + ", " + r.name);
+            WriteFile(logPath(), whole.substr(0, cut));
+            CurrentLines lines;
+            ExtractRequest request;
+            request.input.log = logPath();
+            request.input.reading = r.reading;
+            request.selection.patterns = SplitSearchString("*");
+            request.output.place =
+                ExtractNamedInFolder{[] { return std::string("Select"); }, folder_.path()};
+            request.hooks.currentLines = &lines;
+            int yields = 0;
+            request.hooks.yield = [&] {
+                if (++yields == 3) std::ofstream(logPath(), std::ios::binary | std::ios::app) << whole.substr(cut);
+            };
+            const ExtractResult result = RunExtract(request);
+            EXPECT_EQ(result.recordsCopied, kRecords + 1);
+            EXPECT_EQ(lines.lineNumber, 2 * (kRecords + 1));
+        }
     }
 }
 
@@ -100,14 +147,17 @@ TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
         {"at a block edge, ahead of the reader", 8 * kBlock},
         {"mid-block inside a wanted information line, ahead of the reader", kWanted + 64 + 10},
         {"mid-block inside a header, ahead of the reader", kWanted + 20},
+        {"inside a header of the first half", (1u << 20) + 20},
+        {"inside an information line of the second half", (3u << 20) + 64 + 10},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Reading& r : kReadings) for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + r.name);
         fs::remove(folder_ / "Select.txt");
         WriteFile(logPath(), Records::Log(0, kRecords));
         CurrentLines lines;
         ExtractRequest request;
         request.input.log = logPath();
+        request.input.reading = r.reading;
         request.selection.patterns = SplitSearchString(Records::kSearch);
         request.output.place =
             ExtractNamedInFolder{[] { return std::string("Select"); }, folder_.path()};
@@ -126,8 +176,11 @@ TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
         }
         // Whole records only, and none from past the cut unless read before it.
         const std::string extract = ReadFile(folder_ / "Select.txt");
-        std::size_t copied = 0;
-        while (copied < kRecords && extract != Records::Extract(copied)) copied += 4;
+        // The records up to the last one copied (every fourth is wanted), by the extract's size
+        // past its start marker.
+        const std::size_t markerSize = Records::Extract(1).size() - Records::kRecordSize;
+        const std::size_t copied =
+            extract.size() < markerSize ? 0 : 4 * ((extract.size() - markerSize) / Records::kRecordSize);
         EXPECT_EQ(extract, Records::Extract(copied)) << "not a run of whole records";
         EXPECT_GE(copied, 1u);
         // The failure names the line after the last one read.

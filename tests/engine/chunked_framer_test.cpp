@@ -1,0 +1,210 @@
+// The chunked framer against the record framer: on logs full of what makes framing hard
+// (headers read as information lines, START lines, line ends of every kind split across
+// chunks, malformed headers, long lines, a last line without an ending), every way of
+// chunking and threading a log gives the same extract, result, yields and lines for a report
+// as reading it line by line.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "extract_run.h"
+#include "failure.h"
+#include "station_patterns.h"
+#include "test_files.h"
+
+namespace logpellmark {
+namespace {
+
+using testing::Header;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// A log of `pieces` pieces drawn by `random`: records of wanted and unwanted stations and of
+// every kind, headers without an information line, noise, START lines and ISO headers, with
+// CR LF, LF or CR line ends; with `malformed`, now and then a header without a route; with
+// `longLines`, now and then a line longer than a chunk frames.
+std::string MakeLog(std::mt19937& random, int pieces, bool malformed, bool longLines) {
+    static const char* const kStations[] = {"W1AW", "W1AW-9*", "DL1ABC", "G4XYZ", "K1X-9",
+                                            "DB0ABC"};
+    static const char* const kReports[] = {"!5130.00N/00700.00E-", "=5130.00N/00700.00E>",
+                                           "/123456h5130.00N/00700.00E>", "@x", ">status",
+                                           ":DL1ABC   :hi", "`abc", "'def", "_10090556c220",
+                                           "$GPRMC", "", "7 digits first", "T#001"};
+    static const char* const kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+    const auto pick = [&](auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    const auto stamp = [&] {
+        return "45123." + std::to_string(1000000000 + random() % 899999999) + "0";
+    };
+    std::string log;
+    for (int i = 0; i < pieces; ++i) {
+        const int kind = static_cast<int>(random() % 100);
+        if (kind < 55) {
+            log += Header(stamp(), pick(kStations)) + pick(kEnds) + pick(kReports) + pick(kEnds);
+        } else if (kind < 65) {
+            log += Header(stamp(), pick(kStations)) + pick(kEnds);  // read on as information
+        } else if (kind < 75) {
+            log += std::string(random() % 2 ? "# noise" : "") + pick(kEnds);
+        } else if (kind < 80) {
+            log += stamp() + " ***** UI-View32 log START *****" + pick(kEnds);
+        } else if (kind < 88) {
+            log += "2009-01-02 12:34:56 12:34:56R " + std::string(pick(kStations)) +
+                   ">APRS,WIDE2-2:" + pick(kEnds) + pick(kReports) + pick(kEnds);
+        } else if (kind < 90 && malformed) {
+            log += "4 short" + std::string(pick(kEnds));
+        } else if (kind < 91 && longLines) {
+            const std::string head = random() % 2 ? "x" : "!";
+            log += head + std::string(70 * 1024 + random() % 4096, 'x') + pick(kEnds);
+        } else {
+            log += std::to_string(random() % 10) + "0" + pick(kEnds);  // a digit line as noise
+        }
+    }
+    if (random() % 3 == 0 && !log.empty()) {
+        // No ending after the last line, or half a CR LF.
+        while (!log.empty() && (log.back() == '\n' || log.back() == '\r')) log.pop_back();
+        if (random() % 2 == 0) log += '\r';
+    }
+    return log;
+}
+
+// What a run shows of itself.
+struct Seen {
+    std::optional<int> failure;
+    std::string description;
+    std::optional<std::string> extract;
+    std::uint64_t copied = 0, read = 0, leftOut = 0;
+    bool stopped = false, utf16 = false;
+    std::vector<std::uint64_t> yields;
+    CurrentLines lines;
+
+    bool operator==(const Seen& other) const {
+        return failure == other.failure && description == other.description &&
+               extract == other.extract && copied == other.copied && read == other.read &&
+               leftOut == other.leftOut && stopped == other.stopped && utf16 == other.utf16 &&
+               yields == other.yields && lines.header == other.lines.header &&
+               lines.information == other.lines.information &&
+               lines.headerLength == other.lines.headerLength &&
+               lines.informationLength == other.lines.informationLength &&
+               lines.lineNumber == other.lines.lineNumber && lines.step == other.lines.step;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+    out << "failure " << seen.failure.value_or(0) << " " << seen.description << ", copied "
+        << seen.copied << ", read " << seen.read << ", left out " << seen.leftOut
+        << (seen.stopped ? ", stopped" : "") << ", " << seen.yields.size() << " yields";
+    if (!seen.yields.empty()) out << " (last at " << seen.yields.back() << ")";
+    out << ", line " << seen.lines.lineNumber << " [" << seen.lines.header << "] ("
+        << seen.lines.headerLength << ") [" << seen.lines.information << "] ("
+        << seen.lines.informationLength << "), extract "
+        << (seen.extract ? std::to_string(seen.extract->size()) + " bytes" : "none");
+    return out;
+}
+
+class ChunkedFramerTest : public ::testing::Test {
+protected:
+    // Runs over log.txt with `reading`, asking to stop at yield `stopAt` (from 1; 0: never).
+    Seen Run(const LogReading& reading, std::uint64_t stopAt, bool positions) {
+        std::filesystem::remove(folder_ / "Select.txt");
+        Seen seen;
+        ExtractRequest request;
+        request.input.log = folder_ / "log.txt";
+        request.input.reading = reading;
+        request.selection.patterns = SplitSearchString("W1AW*,*-9,G4XYZ");
+        if (positions) request.selection.kinds = ReportKinds::Positions();
+        request.output.place =
+            ExtractNamedInFolder{[] { return std::string("Select"); }, folder_.path()};
+        ExtractProgress progress;
+        request.hooks.progress = &progress;
+        request.hooks.currentLines = &seen.lines;
+        request.hooks.yield = [&] { seen.yields.push_back(progress.bytesRead); };
+        if (stopAt != 0) {
+            request.hooks.stopRequested = [&] { return seen.yields.size() >= stopAt; };
+        }
+        try {
+            const ExtractResult result = RunExtract(request);
+            seen.copied = result.recordsCopied;
+            seen.read = result.recordsRead;
+            seen.leftOut = result.timestampedLeftOut;
+            seen.stopped = result.stopped;
+            seen.utf16 = result.utf16Text;
+        } catch (const Failure& failure) {
+            seen.failure = failure.number();
+            seen.description = failure.description();
+        }
+        if (std::filesystem::exists(folder_ / "Select.txt")) {
+            seen.extract = ReadFile(folder_ / "Select.txt");
+        }
+        return seen;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(ChunkedFramerTest, EveryChunkingGivesWhatReadingLineByLineGives) {
+    const struct {
+        const char* name;
+        LogReading reading;
+    } readings[] = {
+        {"chunks of 16 bytes framed by the run", {0u, 16}},
+        {"chunks of 100 bytes framed by the run", {0u, 100}},
+        {"chunks of 64 bytes on two threads", {2u, 64}},
+        {"chunks of 997 bytes on three threads", {3u, 997}},
+        {"chunks of 4 KiB on one thread", {1u, 4096}},
+        {"the default", {}},
+    };
+    LogReading lineByLine;
+    lineByLine.chunked = false;
+    for (unsigned seed = 0; seed < 48; ++seed) {
+        std::mt19937 random(seed);
+        const bool longLines = seed % 8 == 7;
+        const std::string log = MakeLog(random, seed % 4 == 0 ? 30 : 220, seed % 3 == 1, longLines);
+        WriteFile(folder_ / "log.txt", log);
+        const bool positions = seed % 2 == 1;
+        const Seen whole = Run(lineByLine, 0, positions);
+        // A stop somewhere in the run, and one at its very first yield.
+        const std::uint64_t stopAt = whole.yields.empty() ? 1 : 1 + random() % whole.yields.size();
+        const Seen stopped = Run(lineByLine, stopAt, positions);
+        const Seen first = Run(lineByLine, 1, positions);
+        for (const auto& r : readings) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << r.name << ", a log of "
+                                            << log.size() << " bytes");
+            EXPECT_EQ(Run(r.reading, 0, positions), whole);
+            EXPECT_EQ(Run(r.reading, stopAt, positions), stopped) << "stopped at yield " << stopAt;
+            EXPECT_EQ(Run(r.reading, 1, positions), first);
+        }
+    }
+}
+
+// Logs at the edges of what a chunk holds: empty, a lone line end, one record without its
+// last ending, a header that ends the log, a half CR LF at the end.
+TEST_F(ChunkedFramerTest, TinyLogsAndTheirEndsAreFramedAlike) {
+    const std::string h = Header("45123.5000000000", "W1AW");
+    const std::vector<std::string> logs = {
+        "", "\r\n", "\n", "\r", h, h + "\r\n", h + "\r\n!x", h + "\r\n!x\r", h + "\r\n!x\r\n",
+        h + "\r\n!x\r\n" + h, h + "\r\n!x\r\n" + h + "\r", "4 short", "4 short\r\n",
+        h + "\r\n!x\r\n4 short", "!x\r\n" + h + "\r\n=y\r\n",
+    };
+    LogReading lineByLine;
+    lineByLine.chunked = false;
+    for (const std::string& log : logs) {
+        WriteFile(folder_ / "log.txt", log);
+        const Seen whole = Run(lineByLine, 0, false);
+        for (const std::size_t chunk : {16u, 17u, 64u, 4096u}) {
+            for (const unsigned threads : {0u, 2u}) {
+                SCOPED_TRACE(::testing::Message() << "log \"" << log << "\", chunks of " << chunk
+                                                << ", " << threads << " threads");
+                EXPECT_EQ(Run({threads, chunk}, 0, false), whole);
+                EXPECT_EQ(Run({threads, chunk}, 1, false), Run(lineByLine, 1, false));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace logpellmark
