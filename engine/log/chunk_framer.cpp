@@ -160,102 +160,140 @@ bool ChunkFrames::Candidate(std::size_t line) const noexcept {
     return BeginsWithDigit({&first, 1}) && !LineReader::HoldsWord(ends_[line]);
 }
 
-bool ChunkFrames::Scan(const ChunkBytes& bytes) noexcept {
-    const LineScanWord word{kNotHeaderWord.data(), kNotHeaderWord.size()};
-    LineScanCarry carry;
-    std::size_t count = 0;
-    std::size_t at = firstStart_;
-    const auto scanTo = [&](std::size_t to) {
-        if (count + (to - at) + kLineScanSlack > endsRoom_) {
-            endsShort_ = true;
-            return false;
-        }
-        count = ScanLineEnds(bytes.data, at, to, bytes.dataEnd, ends_.get(), count, carry, word);
-        at = to;
-        return true;
-    };
-    const std::size_t ownedEnd = std::min(bytes.dataEnd, at + RoundUp64(bytes.ownedTo - at));
-    while (at < ownedEnd) {
-        if (!scanTo(std::min(ownedEnd, at + kScanStretch))) return false;
-    }
-    // On until the line after the chunk's last one has ended too.
-    const auto pastOwned = [&] {
-        return count >= 2 &&
-               NextStart(LineReader::Place(ends_[count - 2])) >= bytes.ownedTo;
-    };
-    while (at < bytes.dataEnd && !pastOwned()) {
-        if (!scanTo(std::min(bytes.dataEnd, at + kLookAheadStretch))) return false;
-    }
-    // A CR as the last byte held may be the first of a CR LF.
-    if (count > 0 && LineReader::Place(ends_[count - 1]) + 1 == bytes.dataEnd &&
-        bytes.data[bytes.dataEnd - 1] == '\r') {
-        --count;
-    }
-    endCount_ = count;
-    // The chunk's lines: those that start before ownedTo; the last may run on past the data.
-    if (count > 0 && NextStart(LineReader::Place(ends_[count - 1])) >= bytes.ownedTo) {
-        const std::uint32_t* const ends = ends_.get();
-        const std::uint32_t* const last = std::partition_point(
-            ends, ends + count,
-            [&](std::uint32_t end) { return NextStart(LineReader::Place(end)) < bytes.ownedTo; });
-        lineCount_ = static_cast<std::size_t>(last - ends) + 1;
+bool ChunkFrames::ScanStretch() noexcept {
+    if (scanDone_) return true;
+    std::size_t to;
+    if (scanAt_ < ownedEnd_) {
+        to = std::min(ownedEnd_, scanAt_ + kScanStretch);
+    } else if (scanAt_ < bytes_.dataEnd &&
+               !(endCount_ >= 2 &&
+                 NextStart(LineReader::Place(ends_[endCount_ - 2])) >= bytes_.ownedTo)) {
+        // On past the chunk's own bytes until the line after its last one has ended too.
+        to = std::min(bytes_.dataEnd, scanAt_ + kLookAheadStretch);
+    } else if (scanAt_ >= bytes_.dataEnd && bytes_.dataEnd < bytes_.heldEnd &&
+               !(endCount_ >= 2 &&
+                 NextStart(LineReader::Place(ends_[endCount_ - 2])) >= bytes_.ownedTo)) {
+        // The line after the chunk's last one runs on past the bytes read so far.
+        bytesShort_ = true;
+        return false;
     } else {
-        lineCount_ = count + 1;
+        FinishScan();
+        return true;
     }
-    secondStart_ = count > 0 ? NextStart(LineReader::Place(ends_[0])) : bytes.dataEnd;
-    // A line is no longer than the distance from the end before it to its own end.
-    std::uint32_t longest = 0;
-    std::uint32_t before = static_cast<std::uint32_t>(firstStart_);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t end = LineReader::Place(ends_[i]);
-        longest = std::max(longest, end - before);
-        before = end;
+    if (endCount_ + (to - scanAt_) + kLineScanSlack > endsRoom_) {
+        endsShort_ = true;
+        return false;
     }
-    longLines_ = longest > kLongestChunkLine;
+    const LineScanWord word{kNotHeaderWord.data(), kNotHeaderWord.size()};
+    const std::size_t before = endCount_;
+    endCount_ = ScanLineEnds(bytes_.data, scanAt_, to, bytes_.dataEnd, ends_.get(), endCount_,
+                             scanCarry_, word);
+    scanAt_ = to;
+    // A CR as the last byte held may be the first of a CR LF: it ends no line, before any
+    // line walked takes it for an end.
+    if (to == bytes_.dataEnd && endCount_ > before &&
+        LineReader::Place(ends_[endCount_ - 1]) + 1 == bytes_.dataEnd &&
+        bytes_.data[bytes_.dataEnd - 1] == '\r') {
+        --endCount_;
+    }
+    if (before == 0 && endCount_ > 0) secondStart_ = NextStart(LineReader::Place(ends_[0]));
+    if (endCount_ == before) return true;
+    // A line is no longer than the distance from the end before it to its own end, and the
+    // ends found in one stretch lie closer together than a long line is long: only the first
+    // of them can end one.
+    const std::size_t previous =
+        before == 0 ? firstStart_ : LineReader::Place(ends_[before - 1]);
+    if (LineReader::Place(ends_[before]) - previous > kLongestChunkLine) longLines_ = true;
+    // The chunk's lines known so far: line j starts where line j - 1 ends, before ownedTo.
+    if (!ownershipKnown_) {
+        const auto owned = [&](std::uint32_t end) {
+            return NextStart(LineReader::Place(end)) < bytes_.ownedTo;
+        };
+        if (owned(ends_[endCount_ - 1])) {
+            ownedKnown_ = endCount_ + 1;
+        } else {
+            const std::uint32_t* const ends = ends_.get();
+            lineCount_ = static_cast<std::size_t>(
+                             std::partition_point(ends + ownedKnown_ - 1, ends + endCount_, owned) -
+                             ends) + 1;
+            ownedKnown_ = lineCount_;
+            ownershipKnown_ = true;
+        }
+    }
     return true;
 }
 
-bool ChunkFrames::WalkSegment(std::size_t from, std::size_t to, ChunkSegment& segment) noexcept {
+void ChunkFrames::FinishScan() noexcept {
+    scanDone_ = true;
+    if (!ownershipKnown_) {
+        // The last line starts before ownedTo and runs on past the data held.
+        ownershipKnown_ = true;
+        lineCount_ = endCount_ + 1;
+    }
+    ownedKnown_ = lineCount_;
+    secondStart_ = endCount_ > 0 ? NextStart(LineReader::Place(ends_[0])) : bytes_.dataEnd;
+}
+
+bool ChunkFrames::WalkSegment(std::size_t from, std::optional<std::size_t> to,
+                              ChunkSegment& segment) noexcept {
     segment = ChunkSegment{};
     segment.firstLine = from;
     segment.endLine = from;
     segment.recordsBegin = segment.recordsEnd = recordCount_;
     segment.yieldsBegin = segment.yieldsEnd = yieldCount_;
-    if (from >= to) {
+    if (to && from >= *to) {
         segment.firstStart = segment.endStart = from <= endCount_ ? LineStart(from) : 0;
         return true;
     }
     segment.firstStart = LineStart(from);
     LineWalk& walk = segment.walk;
-    walk.next = LineStart(from);
-    const RefusingLongLines refusing{bytes_.data, ends_.get(), endCount_};
-    KeepingSink<true> sink{refusing,     yields_.get(),  yieldsRoom_,   &yieldCount_,
-                           &yieldsShort_, records_.get(), recordsRoom_, &recordCount_,
-                           &recordsShort_};
+    walk.next = segment.firstStart;
     std::size_t at = from;
-    const std::size_t walkedTo = std::min(to, endCount_);
     WalkEnd end = WalkEnd::ListEnd;
-    // Every line but the last held has its information line held too: none is refused.
-    const std::size_t safeTo = longLines_ || endCount_ == 0 ? from : std::min(walkedTo, endCount_ - 1);
-    if (at < safeTo) {
-        KeepingSink<false> plain{refusing,     yields_.get(),  yieldsRoom_,   &yieldCount_,
-                                 &yieldsShort_, records_.get(), recordsRoom_, &recordCount_,
-                                 &recordsShort_};
-        end = WalkLines(bytes_.data, ends_.get(), safeTo, 0, at, walk, *rules_, plain);
+    // Walks [at, limit). Where no line is long and every line's information line is held, none
+    // can be refused and the refusal is not looked for.
+    const auto walkTo = [&](std::size_t limit, bool mayRefuse) {
+        const RefusingLongLines refusing{bytes_.data, ends_.get(), endCount_};
+        if (mayRefuse || longLines_) {
+            KeepingSink<true> sink{refusing,     yields_.get(),  yieldsRoom_,   &yieldCount_,
+                                   &yieldsShort_, records_.get(), recordsRoom_, &recordCount_,
+                                   &recordsShort_};
+            end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink);
+        } else {
+            KeepingSink<false> sink{refusing,     yields_.get(),  yieldsRoom_,   &yieldCount_,
+                                    &yieldsShort_, records_.get(), recordsRoom_, &recordCount_,
+                                    &recordsShort_};
+            end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink);
+        }
+        return !(yieldsShort_ || recordsShort_);
+    };
+    // While the chunk is scanned a stretch at a time, the lines of each are walked while they
+    // are near at hand: every line but the last found, whose information line is found too.
+    while (!scanDone_) {
+        const std::size_t found = endCount_ > 0 ? endCount_ - 1 : 0;
+        const std::size_t limit = std::min(to ? *to : ownedKnown_, found);
+        if (at < limit) {
+            if (!walkTo(limit, false)) return false;
+            if (end != WalkEnd::ListEnd) break;
+        }
+        if (to) break;
+        if (!ScanStretch()) return false;
     }
-    if (end == WalkEnd::ListEnd) {
-        end = WalkLines(bytes_.data, ends_.get(), walkedTo, 0, at, walk, *rules_, sink);
-    }
-    if (yieldsShort_ || recordsShort_) return false;
-    if (end == WalkEnd::ListEnd && at < to) {
-        // The chunk's last line runs on past the data held; it is read as a header (its
-        // header would have been refused).
-        end = WalkEnd::Refused;
-    } else if (end == WalkEnd::ListEnd && walk.wantInformation && to == lineCount_ &&
-               at < endCount_) {
-        // The information line of the chunk's last header is the first line after the chunk.
-        end = WalkLines(bytes_.data, ends_.get(), at + 1, 0, at, walk, *rules_, sink);
-        if (yieldsShort_ || recordsShort_) return false;
+    if (end == WalkEnd::ListEnd && scanDone_) {
+        const std::size_t limit = std::min(to ? *to : lineCount_, endCount_);
+        const std::size_t safe = std::min(limit, endCount_ > 0 ? endCount_ - 1 : 0);
+        if (at < safe && !walkTo(safe, false)) return false;
+        if (end == WalkEnd::ListEnd && at < limit && !walkTo(limit, true)) return false;
+        const bool toTheEnd = !to || *to >= lineCount_;
+        if (end == WalkEnd::ListEnd && toTheEnd && at < lineCount_) {
+            // The chunk's last line runs on past the data held; it is read as a header (its
+            // header would have been refused).
+            end = WalkEnd::Refused;
+        } else if (end == WalkEnd::ListEnd && toTheEnd && walk.wantInformation &&
+                   at < endCount_) {
+            // The information line of the chunk's last header is the first line after it.
+            if (!walkTo(at + 1, true)) return false;
+        }
     }
     segment.end = end;
     segment.endLine = at;
@@ -296,32 +334,57 @@ ChunkFrames::Outcome ChunkFrames::Frame(const ChunkBytes& bytes, const LineWalkR
                                         std::optional<std::size_t> knownStart) noexcept {
     bytes_ = bytes;
     rules_ = &rules;
-    endsShort_ = recordsShort_ = yieldsShort_ = stagedShort_ = false;
+    endsShort_ = recordsShort_ = yieldsShort_ = stagedShort_ = bytesShort_ = false;
     for (ChunkSegment& segment : segments_) segment = ChunkSegment{};
     endCount_ = lineCount_ = recordCount_ = yieldCount_ = 0;
     known_ = knownStart.has_value();
     shared_ = false;
+    longLines_ = false;
     firstStart_ = FirstStartOf(bytes);
     secondStart_ = firstStart_;
     if (firstStart_ >= bytes.ownedTo) return Outcome::Framed;
-    if (!Scan(bytes)) return Outcome::NeedsRoom;
+    scanAt_ = firstStart_;
+    scanCarry_ = LineScanCarry{};
+    scanDone_ = false;
+    ownedEnd_ = std::min(bytes.dataEnd, firstStart_ + RoundUp64(bytes.ownedTo - firstStart_));
+    ownedKnown_ = 1;
+    ownershipKnown_ = false;
+    // A walk that ended early (at a malformed or refused line) leaves the rest to be scanned:
+    // the chunk's lines are counted all the same.
+    bool framed = FrameLines(knownStart);
+    while (framed && !scanDone_) framed = ScanStretch();
+    if (framed && Stage()) return Outcome::Framed;
+    return bytesShort_ ? Outcome::NeedsBytes : Outcome::NeedsRoom;
+}
 
-    bool walked;
+bool ChunkFrames::FrameLines(std::optional<std::size_t> knownStart) noexcept {
     if (known_) {
-        std::size_t line = 0;
-        while (line < lineCount_ && line < endCount_ && LineStart(line) < *knownStart) ++line;
-        walked = WalkSegment(line, lineCount_, segments_[0]);
-    } else {
-        // The two ways differ line by line up to the first line that is no header either way:
-        // after it both read the next line as a header.
-        std::size_t meet = 0;
-        while (meet < lineCount_ && Candidate(meet)) ++meet;
-        meet = std::min(meet + 1, lineCount_);
-        walked = WalkSegment(0, meet, segments_[0]) && WalkSegment(1, meet, segments_[1]);
-        shared_ = meet < lineCount_;
-        if (walked && shared_) walked = WalkSegment(meet, lineCount_, segments_[2]);
+        // The known start is the chunk's first line or its second.
+        while (!scanDone_ && endCount_ < 2) {
+            if (!ScanStretch()) return false;
+        }
+        const bool second =
+            endCount_ > 0 && NextStart(LineReader::Place(ends_[0])) <= *knownStart;
+        return WalkSegment(second ? 1 : 0, std::nullopt, segments_[0]);
     }
-    return walked && Stage() ? Outcome::Framed : Outcome::NeedsRoom;
+    // The two ways differ line by line up to the first line that is no header either way:
+    // after it both read the next line as a header.
+    std::size_t meet = 0;
+    for (;;) {
+        while (meet < endCount_ && Candidate(meet)) ++meet;
+        if (scanDone_ || (meet + 2 <= endCount_ && meet + 2 <= ownedKnown_)) break;
+        if (!ScanStretch()) return false;
+    }
+    if (!scanDone_) {
+        // Both ways meet at the chunk's line meet + 1, and walk on from there as one.
+        shared_ = true;
+        return WalkSegment(0, meet + 1, segments_[0]) && WalkSegment(1, meet + 1, segments_[1]) &&
+               WalkSegment(meet + 1, std::nullopt, segments_[2]);
+    }
+    const std::size_t to = std::min(meet + 1, lineCount_);
+    shared_ = to < lineCount_;
+    return WalkSegment(0, to, segments_[0]) && WalkSegment(1, to, segments_[1]) &&
+           (!shared_ || WalkSegment(to, std::nullopt, segments_[2]));
 }
 
 ChunkFrames::Way ChunkFrames::WayFrom(std::size_t start) const noexcept {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "line_scan.h"
 #include "line_walk.h"
 
 namespace logpellmark {
@@ -28,6 +29,9 @@ struct ChunkBytes {
     // The bytes of the log held: data[0, dataEnd). kChunkPadding bytes past dataEnd may be
     // read whatever they hold.
     std::size_t dataEnd = 0;
+    // How far the log's bytes could be held: the chunk's lines may need more than were read
+    // to begin with, up to here.
+    std::size_t heldEnd = 0;
 };
 
 // What may be read past a chunk's data: a line's search looks at whole 64-byte pieces and
@@ -39,8 +43,10 @@ inline constexpr std::size_t kChunkPadding = 256;
 inline constexpr std::size_t kLongestChunkLine = 64 * 1024;
 
 // How far past its own bytes a chunk's data must reach so that a record of lines no longer
-// than kLongestChunkLine that begins among them is held whole.
+// than kLongestChunkLine that begins among them is held whole; and how far is read to begin
+// with, which is enough for records of ordinary lines.
 inline constexpr std::size_t kChunkLookAhead = 2 * kLongestChunkLine + 4096;
+inline constexpr std::size_t kChunkFirstLookAhead = 4096;
 
 // A record handed over, by places in the chunk's data.
 struct ChunkRecord {
@@ -84,7 +90,9 @@ public:
     // Room for chunks of about `chunkBytes` to begin with.
     explicit ChunkFrames(std::size_t chunkBytes);
 
-    enum class Outcome { Framed, NeedsRoom };
+    // NeedsRoom: Grow, and frame it again. NeedsBytes: hold the chunk's bytes up to heldEnd,
+    // and frame it again.
+    enum class Outcome { Framed, NeedsRoom, NeedsBytes };
     // Frames the chunk. With `knownStart`, the place where the line to be read next as a header
     // starts (a line of the chunk's, or the one after its first), only that way is framed.
     Outcome Frame(const ChunkBytes& bytes, const LineWalkRules& rules,
@@ -100,6 +108,9 @@ public:
     // Where line `line` starts, for a line of the chunk's or the one after them.
     std::size_t LineStart(std::size_t line) const noexcept;
     std::size_t LineEnd(std::size_t line) const noexcept;
+
+    // Whether the chunk was framed only the one way from a known start.
+    bool FramedFromKnownStart() const noexcept { return known_; }
 
     // The segments that frame the chunk from a line to be read as a header at `start` (its
     // first line's or its second's), in order; `count` of them.
@@ -120,8 +131,15 @@ public:
                          std::size_t& at) const;
 
 private:
-    bool Scan(const ChunkBytes& bytes) noexcept;
-    bool WalkSegment(std::size_t from, std::size_t to, ChunkSegment& segment) noexcept;
+    // The line ends are found a stretch at a time, and each stretch's lines walked while they
+    // are near at hand; false when the list of ends is full.
+    bool ScanStretch() noexcept;
+    void FinishScan() noexcept;
+    bool FrameLines(std::optional<std::size_t> knownStart) noexcept;
+    // Walks the lines [from, to), or to the chunk's end (scanning on) without `to`; false when
+    // a list is full.
+    bool WalkSegment(std::size_t from, std::optional<std::size_t> to,
+                     ChunkSegment& segment) noexcept;
     bool Stage() noexcept;
     std::size_t NextStart(std::size_t end) const noexcept;
     bool Candidate(std::size_t line) const noexcept;
@@ -136,13 +154,22 @@ private:
     std::unique_ptr<std::uint32_t[]> yields_;
     std::unique_ptr<char[]> staged_;
     bool endsShort_ = false, recordsShort_ = false, yieldsShort_ = false, stagedShort_ = false;
+    bool bytesShort_ = false;
     bool longLines_ = false;  // a line held may be longer than kLongestChunkLine
 
     // What the chunk being framed is.
     ChunkBytes bytes_;
     const LineWalkRules* rules_ = nullptr;
     std::size_t endCount_ = 0;
-    std::size_t lineCount_ = 0;
+    std::size_t lineCount_ = 0;  // once ownershipKnown_
+    // How far the search for line ends has come, and where the chunk's own bytes end for it.
+    std::size_t scanAt_ = 0;
+    std::size_t ownedEnd_ = 0;
+    LineScanCarry scanCarry_;
+    bool scanDone_ = false;
+    // The chunk's lines known so far, and whether they are all known.
+    std::size_t ownedKnown_ = 0;
+    bool ownershipKnown_ = false;
     std::size_t firstStart_ = 0;
     std::size_t secondStart_ = 0;
     std::size_t recordCount_ = 0;

@@ -1,4 +1,4 @@
-// The chunked framer: the log planned in chunks, each mapped and framed in a slot of its own by
+// The chunked framer: the log planned in chunks, each read and framed in a slot of its own by
 // the framing threads (or by the run itself), and handed over in log order, one way through
 // each chunk chosen by where the chunk before it ended.
 #include "chunked_framer.h"
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -17,20 +18,21 @@ namespace logpellmark {
 
 namespace {
 
-// What a slot holds: nothing yet, its chunk framed, or its chunk that could not be mapped.
-enum SlotState : int { kEmpty, kFramed, kUnmapped };
+// What a slot holds: nothing yet, or its chunk framed.
+enum SlotState : int { kEmpty, kFramed };
+
+// A page of memory as the system copies files into it.
+constexpr std::size_t kPage = 4096;
 
 }  // namespace
 
 struct ChunkedFramer::Slot {
     explicit Slot(std::size_t chunkBytes) : frames(chunkBytes) {}
     ChunkFrames frames;
-    LogMapping::View view;
-    ChunkBytes bytes;
+    ChunkBytes bytes;  // as framed; the data is another chunk's once the chunk is framed
     std::uint64_t chunk = 0;
     std::uint64_t viewStart = 0;  // the log's place of bytes.data[0]
-    std::size_t viewSize = 0;
-    std::uint64_t sizeKnown = 0;  // the log's size the chunk was planned with
+    bool cut = false;             // the file held fewer bytes than planned
     ChunkFrames::Outcome outcome = ChunkFrames::Outcome::Framed;
     std::atomic<int> state{kEmpty};
 };
@@ -40,16 +42,16 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
                                                    const LineWalkRules& rules,
                                                    const LogReading& reading) {
     if (!reading.chunked) return nullptr;
-    std::unique_ptr<LogMapping> mapping = LogMapping::Of(log);
-    if (!mapping) return nullptr;
+    std::unique_ptr<LogPieces> pieces = LogPieces::Of(log);
+    if (!pieces) return nullptr;
     std::uint64_t size = 0;
-    if (!mapping->SizeNow(size)) return nullptr;
+    if (!pieces->SizeNow(size)) return nullptr;
     std::unique_ptr<ChunkedFramer> framer(new ChunkedFramer(
-        log, std::move(name), lines, std::move(yield), rules, std::move(mapping), reading));
+        log, std::move(name), lines, std::move(yield), rules, std::move(pieces), reading));
     framer->readStart_ = StreamPosition(log);
     framer->logSize_ = size > framer->readStart_ ? size - framer->readStart_ : 0;
     char start[64];
-    const std::size_t got = framer->mapping_->ReadAt(framer->readStart_, start, sizeof start);
+    const std::size_t got = framer->pieces_->ReadAt(framer->readStart_, start, sizeof start);
     framer->beginsAsUtf16_ = LooksLikeUtf16({start, got});
     framer->chunks_ = (framer->logSize_ + framer->chunkBytes_ - 1) / framer->chunkBytes_;
     const unsigned processors = UsableProcessors();
@@ -59,28 +61,30 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
     if (!reading.threads && framer->chunks_ <= 1) threads = 0;
     framer->slots_.resize(threads > 0 ? 2 * std::size_t{threads} : 1);
     for (auto& slot : framer->slots_) slot = std::make_unique<Slot>(framer->chunkBytes_);
+    const std::size_t bufferSize = kPage + 1 + framer->chunkBytes_ + kChunkLookAhead + kChunkPadding;
+    framer->buffers_.resize(std::size_t{threads} + 1);
+    for (auto& buffer : framer->buffers_) {
+        buffer.reset(static_cast<char*>(::operator new[](bufferSize, std::align_val_t{kPage})));
+    }
     framer->StartThreads(threads);
     framer->QueueMore();
     return framer;
 }
 
 ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
-                             const LineWalkRules& rules, std::unique_ptr<LogMapping> mapping,
+                             const LineWalkRules& rules, std::unique_ptr<LogPieces> pieces,
                              const LogReading& reading)
     : log_(log),
       name_(std::move(name)),
       lines_(lines),
       yield_(std::move(yield)),
       rules_(rules),
-      mapping_(std::move(mapping)),
-      // Places in a chunk's view are kept in 31 bits.
+      pieces_(std::move(pieces)),
+      // Places in a chunk are kept in 31 bits.
       chunkBytes_(std::clamp<std::size_t>(reading.chunkBytes, 16, std::size_t{1} << 30)),
       yieldDue_(rules.yields) {}
 
-ChunkedFramer::~ChunkedFramer() {
-    StopThreads();
-    for (auto& slot : slots_) Release(*slot);
-}
+ChunkedFramer::~ChunkedFramer() { StopThreads(); }
 
 // ---- Chunks and slots ----------------------------------------------------------------------
 
@@ -93,29 +97,47 @@ void ChunkedFramer::Plan(std::uint64_t chunk, Slot& slot) noexcept {
     const std::uint64_t viewEnd = std::min(ownedEnd + kChunkLookAhead, logSize_);
     slot.chunk = chunk;
     slot.viewStart = viewStart;
-    slot.viewSize = static_cast<std::size_t>(viewEnd - viewStart);
-    slot.sizeKnown = logSize_;
+    slot.cut = false;
     slot.bytes.data = nullptr;
     slot.bytes.ownedFrom = static_cast<std::size_t>(ownedStart - viewStart);
     slot.bytes.ownedTo = static_cast<std::size_t>(ownedEnd - viewStart);
-    slot.bytes.dataEnd = slot.viewSize;
+    slot.bytes.heldEnd = static_cast<std::size_t>(viewEnd - viewStart);
+    slot.bytes.dataEnd = std::min(slot.bytes.heldEnd, slot.bytes.ownedTo + kChunkFirstLookAhead);
     slot.state.store(kEmpty);
 }
 
-void ChunkedFramer::FrameIn(Slot& slot, std::optional<std::size_t> knownStart) noexcept {
-    if (slot.view.base == nullptr &&
-        !mapping_->Map(readStart_ + slot.viewStart, slot.viewSize, kChunkPadding,
-                       readStart_ + slot.sizeKnown, slot.view)) {
-        slot.state.store(kUnmapped, std::memory_order_release);
-        slot.state.notify_one();
-        return;
+char* ChunkedFramer::DataIn(const Slot& slot, char* buffer) const noexcept {
+    // The bytes go as far into their page of memory as they lie in their page of the file:
+    // the system copies pages that line up many times faster than pages that do not.
+    return buffer + (readStart_ + slot.viewStart) % kPage;
+}
+
+bool ChunkedFramer::ReadInto(const Slot& slot, char* buffer, std::size_t from,
+                             std::size_t to) const noexcept {
+    char* const data = DataIn(slot, buffer);
+    const std::size_t got =
+        pieces_->ReadAt(readStart_ + slot.viewStart + from, data + from, to - from);
+    // What may be read past the data holds nothing that is taken for the log's.
+    std::memset(data + from + got, 0, kChunkPadding);
+    return got == to - from;
+}
+
+void ChunkedFramer::FrameIn(Slot& slot, char* buffer,
+                            std::optional<std::size_t> knownStart) noexcept {
+    // A file found shorter than planned was cut: the run fails when it comes to this chunk.
+    slot.cut = !ReadInto(slot, buffer, 0, slot.bytes.dataEnd);
+    if (!slot.cut) {
+        slot.bytes.data = DataIn(slot, buffer);
+        slot.outcome = slot.frames.Frame(slot.bytes, rules_, knownStart);
+        if (slot.outcome == ChunkFrames::Outcome::NeedsBytes) {
+            // A record runs on past what was read to begin with.
+            slot.cut = !ReadInto(slot, buffer, slot.bytes.dataEnd, slot.bytes.heldEnd);
+            slot.bytes.dataEnd = slot.bytes.heldEnd;
+            if (!slot.cut) slot.outcome = slot.frames.Frame(slot.bytes, rules_, knownStart);
+        }
+        // The records are staged: the buffer is free for the thread's next chunk.
+        slot.bytes.data = nullptr;
     }
-    slot.bytes.data = slot.view.data;
-    slot.outcome = slot.frames.Frame(slot.bytes, rules_, knownStart);
-    // The records are staged: the bytes are given back at once, so that little of the log is
-    // mapped at any time.
-    mapping_->Unmap(slot.view);
-    slot.bytes.data = nullptr;
     slot.state.store(kFramed, std::memory_order_release);
     slot.state.notify_one();
 }
@@ -130,7 +152,7 @@ void ChunkedFramer::QueueMore() noexcept {
     queued_.notify_all();
 }
 
-void ChunkedFramer::Work() noexcept {
+void ChunkedFramer::Work(char* buffer) noexcept {
     for (;;) {
         const std::uint64_t chunk = taken_.fetch_add(1);
         for (;;) {
@@ -139,14 +161,15 @@ void ChunkedFramer::Work() noexcept {
             if (chunk < queued) break;
             queued_.wait(queued);
         }
-        FrameIn(*slots_[chunk % slots_.size()], std::nullopt);
+        FrameIn(*slots_[chunk % slots_.size()], buffer, std::nullopt);
     }
 }
 
 void ChunkedFramer::StartThreads(unsigned threads) {
     for (unsigned i = 0; i < threads; ++i) {
         try {
-            threads_.emplace_back([this] { Work(); });
+            char* const buffer = buffers_[i].get();
+            threads_.emplace_back([this, buffer] { Work(buffer); });
         } catch (const std::system_error&) {
             break;  // no more threads to be had: those there are frame the chunks
         }
@@ -160,11 +183,6 @@ void ChunkedFramer::StopThreads() noexcept {
     queued_.notify_all();
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
-}
-
-void ChunkedFramer::Release(Slot& slot) noexcept {
-    mapping_->Unmap(slot.view);
-    slot.state.store(kEmpty);
 }
 
 // ---- The run through the chunks ------------------------------------------------------------
@@ -183,7 +201,7 @@ bool ChunkedFramer::Next(FramedRecord& record) {
         if (takenOver_) return takenOver_->Next(record);
         // The chunk's way is walked: on to the next.
         linesBefore_ += slot_->frames.LineCount();
-        Release(*slot_);
+        slot_->state.store(kEmpty);
         slot_ = nullptr;
         ++current_;
         QueueMore();
@@ -196,8 +214,8 @@ ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
         // the lines read (a last line without an ending, or what was appended meanwhile) the
         // record framer reads.
         std::uint64_t size = readStart_ + logSize_;
-        mapping_->SizeNow(size);
-        if (mapping_->SawCut() || size < readStart_ + logSize_) FailCut();
+        pieces_->SizeNow(size);
+        if (size < readStart_ + logSize_) FailCut();
         if (readStart_ + resumeAt_ < size) {
             TakeOver(resumeAt_, lineIndex_);
             return Opened::TakenOver;
@@ -205,41 +223,32 @@ ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
         return Opened::End;
     }
     Slot& slot = *slots_[current_ % slots_.size()];
+    char* const ownBuffer = buffers_.back().get();
     // Framed here, the chunk is framed the one way the run goes on.
     const auto known = [&] { return static_cast<std::size_t>(resumeAt_ - slot.viewStart); };
     if (threads_.empty()) {
         Plan(current_, slot);
-        FrameIn(slot, known());
+        FrameIn(slot, ownBuffer, known());
     }
     for (;;) {
-        int state;
-        while ((state = slot.state.load(std::memory_order_acquire)) == kEmpty) {
-            slot.state.wait(kEmpty);
-        }
-        if (state == kUnmapped) {
-            TakeOver(resumeAt_, lineIndex_);
-            return Opened::TakenOver;
-        }
-        if (mapping_->SawCut()) FailCut();
+        while (slot.state.load(std::memory_order_acquire) == kEmpty) slot.state.wait(kEmpty);
+        if (slot.cut) FailCut();
         if (slot.outcome == ChunkFrames::Outcome::NeedsRoom) {
             slot.frames.Grow();
-            FrameIn(slot, known());
+            FrameIn(slot, ownBuffer, known());
             continue;
         }
+        // Framed both ways, the chunk must begin where the run goes on: at its first line or at
+        // its second. Anywhere else (which a run does not come to) it is framed again from there.
         const std::size_t start = known();
         const ChunkFrames& frames = slot.frames;
-        if (frames.LineCount() > 0 && start != frames.FirstLineStart() &&
-            start != frames.SecondLineStart()) {
-            FrameIn(slot, start);
+        if (!frames.FramedFromKnownStart() && frames.LineCount() > 0 &&
+            start != frames.FirstLineStart() && start != frames.SecondLineStart()) {
+            FrameIn(slot, ownBuffer, start);
             continue;
         }
         break;
     }
-    // The records were staged before this: if the file still holds all it held then, they
-    // were read whole.
-    std::uint64_t size = readStart_ + slot.sizeKnown;
-    mapping_->SizeNow(size);
-    if (mapping_->SawCut() || size < readStart_ + slot.sizeKnown) FailCut();
     slot_ = &slot;
     way_ = slot.frames.WayFrom(known());
     segment_ = 0;
@@ -332,15 +341,14 @@ bool ChunkedFramer::YieldAt(std::uint64_t place) {
 
 bool ChunkedFramer::StopAtYield(const ChunkSegment& segment, std::size_t yield,
                                 std::uint64_t place) {
-    // The lines read last there, walked again up to the yield in the chunk mapped once more.
+    // The lines read last there, walked again up to the yield in the chunk read once more.
     Slot& slot = *slot_;
-    if (mapping_->Map(readStart_ + slot.viewStart, slot.viewSize, kChunkPadding,
-                      readStart_ + slot.sizeKnown, slot.view)) {
+    char* const buffer = buffers_.back().get();
+    if (ReadInto(slot, buffer, 0, slot.bytes.dataEnd)) {
         ChunkBytes bytes = slot.bytes;
-        bytes.data = slot.view.data;
+        bytes.data = DataIn(slot, buffer);
         std::size_t at = 0;
         const LineWalk walk = slot.frames.WalkToYield(bytes, segment, yield, at);
-        mapping_->Unmap(slot.view);
         if (walk.header.start != WalkedLine::kNone) {
             header_ = {InLog(walk.header.start), walk.header.length};
         }
@@ -356,7 +364,6 @@ bool ChunkedFramer::StopAtYield(const ChunkSegment& segment, std::size_t yield,
 
 void ChunkedFramer::TakeOver(std::uint64_t place, std::uint64_t linesBefore) {
     StopThreads();
-    for (auto& slot : slots_) Release(*slot);
     slot_ = nullptr;
     // The record framer leaves only the lines it reads itself.
     HandOverLines();
@@ -434,7 +441,7 @@ void ChunkedFramer::LeaveLine(bool information, const LogLine& line) noexcept {
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(line.length, kCurrentLineBytesKept));
         text.resize(wanted);
-        text.resize(mapping_->ReadAt(readStart_ + line.start, text.data(), wanted));
+        text.resize(pieces_->ReadAt(readStart_ + line.start, text.data(), wanted));
     } catch (...) {
         text.clear();
     }

@@ -1,14 +1,15 @@
-// Frames a regular file's log in chunks mapped into memory, framed side by side on threads of
-// its own where the process may use more than one processor, and hands over their records in
-// log order with the yields between them, just as the record framer does reading the log line
-// by line. A line longer than a chunk frames is read on by the record framer, from the line
-// that would be read as a header next to the log's end.
+// Frames a regular file's log in chunks, each read and framed on a thread of its own where the
+// process may use more than one processor, and hands over their records in log order with the
+// yields between them, just as the record framer does reading the log line by line. A line
+// longer than a chunk frames is read on by the record framer, from the line that would be read
+// as a header next to the log's end.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,7 +19,7 @@
 #include "current_lines.h"
 #include "line_walk.h"
 #include "log_framer.h"
-#include "log_mapping.h"
+#include "log_pieces.h"
 #include "record_framer.h"
 
 namespace logpellmark {
@@ -54,17 +55,20 @@ private:
     };
 
     ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
-                  const LineWalkRules& rules, std::unique_ptr<LogMapping> mapping,
+                  const LineWalkRules& rules, std::unique_ptr<LogPieces> pieces,
                   const LogReading& reading);
 
-    // The chunks and their slots.
+    // The chunks and their slots. A chunk is read into the buffer of the thread that frames it.
     void Plan(std::uint64_t chunk, Slot& slot) noexcept;
-    void FrameIn(Slot& slot, std::optional<std::size_t> knownStart) noexcept;
+    void FrameIn(Slot& slot, char* buffer, std::optional<std::size_t> knownStart) noexcept;
+    // Where in `buffer` the slot's bytes go; reads the slot's bytes [from, to) there, padded:
+    // false when the file holds fewer.
+    char* DataIn(const Slot& slot, char* buffer) const noexcept;
+    bool ReadInto(const Slot& slot, char* buffer, std::size_t from, std::size_t to) const noexcept;
     void QueueMore() noexcept;
-    void Work() noexcept;
+    void Work(char* buffer) noexcept;
     void StartThreads(unsigned threads);
     void StopThreads() noexcept;
-    void Release(Slot& slot) noexcept;
 
     // The run through the chunks, in log order.
     enum class Opened { Chunk, TakenOver, End };
@@ -88,13 +92,20 @@ private:
     CurrentLines* lines_;
     Yield yield_;
     const LineWalkRules rules_;
-    std::unique_ptr<LogMapping> mapping_;
+    std::unique_ptr<LogPieces> pieces_;
     const std::size_t chunkBytes_;
     std::uint64_t readStart_ = 0;  // the file's offset where the log is read from
     std::uint64_t logSize_ = 0;    // the bytes from there to the file's end, as last known
     std::uint64_t chunks_ = 0;     // chunks planned for those bytes
 
     std::vector<std::unique_ptr<Slot>> slots_;
+    // A buffer for each thread's chunk, the run's own last.
+    struct AlignedDelete {
+        void operator()(char* buffer) const noexcept {
+            ::operator delete[](buffer, std::align_val_t{4096});
+        }
+    };
+    std::vector<std::unique_ptr<char[], AlignedDelete>> buffers_;
     std::vector<std::thread> threads_;
     // Chunks [0, queued_) may be framed by the threads; each takes the next of taken_.
     std::atomic<std::uint64_t> queued_{0};

@@ -64,7 +64,7 @@ public:
 // as there are processors to run them (up to kMostFramingThreads), or on the run's own thread
 // where there is one processor.
 struct LogReading {
-    static constexpr std::size_t kDefaultChunkBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kDefaultChunkBytes = std::size_t{512} << 10;
     static constexpr unsigned kMostFramingThreads = 4;
     // Threads that frame chunks besides the run's own; 0: the run frames each chunk itself.
     std::optional<unsigned> threads;

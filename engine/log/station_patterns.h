@@ -32,7 +32,7 @@ public:
 
     // A quick look that answers yes for nearly every station no pattern matches, and never for
     // one that some pattern does.
-    bool SurelyMatchesNone(std::string_view station) const noexcept {
+    [[gnu::always_inline]] bool SurelyMatchesNone(std::string_view station) const noexcept {
         return pairsDecide_ && station.size() >= 2 && !firstPairs_[Pair(station[0], station[1])] &&
                !lastPairs_[Pair(station[station.size() - 2], station.back())];
     }
