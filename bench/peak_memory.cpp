@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child < 0) return 125;
     if (child == 0) {
-        execv(argv[2], argv + 2);
+        execvp(argv[2], argv + 2);
         _exit(126);
     }
     long peakPrivate = 0;

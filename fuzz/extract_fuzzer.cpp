@@ -5,9 +5,12 @@
 // An input is one settings line, up to the first LF, then the log. The settings are fields
 // separated by TAB, each optional:
 //   search string <TAB> start day <TAB> switch answers <TAB> stop after <TAB> boundary shift
+//   <TAB> chunking
 // Switch answers are "1" (on) or "0" (off) per question, the last one repeated; none leaves the
 // switch unset. A stop after N asks the run to stop after its N-th yield. A boundary shift puts
 // filler lines before the log so that the run's first block ends that many bytes into the log.
+// Chunking N reads the log in chunks of 16 + N % 1000 bytes framed on N % 3 threads, so that
+// chunks meet everywhere in its lines; 0 reads it line by line; none reads it as a run does.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -58,6 +61,7 @@ struct Settings {
     std::string switchAnswers;    // empty: the switch is left unset
     std::uint64_t stopAfter = 0;  // 0: never asked to stop
     std::optional<std::size_t> boundaryShift;
+    LogReading reading;
 };
 
 // A whole number from the front of the text: an optional "-", then up to 15 digits.
@@ -91,6 +95,15 @@ Settings ParseSettings(std::string_view line) {
     if (fields.size() > 4 && !fields[4].empty()) {
         settings.boundaryShift =
             static_cast<std::size_t>(std::llabs(LeadingNumber(fields[4])) % 4096);
+    }
+    if (fields.size() > 5 && !fields[5].empty()) {
+        const auto chunking = static_cast<unsigned long long>(std::llabs(LeadingNumber(fields[5])));
+        if (chunking == 0) {
+            settings.reading.chunked = false;
+        } else {
+            settings.reading.chunkBytes = 16 + chunking % 1000;
+            settings.reading.threads = static_cast<unsigned>(chunking % 3);
+        }
     }
     return settings;
 }
@@ -338,6 +351,7 @@ void RunReal(const fs::path& log, const fs::path& folder, const Settings& settin
              Observed& seen) {
     ExtractRequest request;
     request.input.log = log;
+    request.input.reading = settings.reading;
     request.selection.patterns = SplitSearchString(settings.search);
     request.selection.startDay = settings.startDay;
     if (!settings.switchAnswers.empty()) {

@@ -69,18 +69,19 @@ struct KeepingSink : RefusingLongLines {
         yields[(*yieldCount)++] = static_cast<std::uint32_t>(start);
         return false;
     }
-    bool Record(const LineWalk& walk, std::size_t at, bool considered) noexcept {
+    bool Record(const WalkedLine& header, const WalkedLine& information,
+                const StationPlace& station, std::size_t at, bool considered) noexcept {
         if (*recordCount == recordsRoom) {
             *recordsShort = true;
             return true;
         }
-        records[(*recordCount)++] = {static_cast<std::uint32_t>(walk.header.start),
-                                     static_cast<std::uint32_t>(walk.header.length),
-                                     static_cast<std::uint32_t>(walk.information.start),
-                                     static_cast<std::uint32_t>(walk.information.length),
+        records[(*recordCount)++] = {static_cast<std::uint32_t>(header.start),
+                                     static_cast<std::uint32_t>(header.length),
+                                     static_cast<std::uint32_t>(information.start),
+                                     static_cast<std::uint32_t>(information.length),
                                      static_cast<std::uint32_t>(at),
-                                     static_cast<std::uint32_t>(walk.station.start),
-                                     static_cast<std::uint32_t>(walk.station.length),
+                                     static_cast<std::uint32_t>(station.start),
+                                     static_cast<std::uint32_t>(station.length),
                                      considered};
         return false;
     }
@@ -98,7 +99,10 @@ struct KeepingSink : RefusingLongLines {
 // Keeps nothing, and stops at the yield numbered `stopAt`.
 struct CountingSink : RefusingLongLines {
     bool Yield(std::size_t) noexcept { return yields++ == stopAt; }
-    bool Record(const LineWalk&, std::size_t, bool) noexcept { return false; }
+    bool Record(const WalkedLine&, const WalkedLine&, const StationPlace&, std::size_t,
+                bool) noexcept {
+        return false;
+    }
 
     std::size_t stopAt;
     std::size_t yields = 0;

@@ -59,9 +59,14 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
         processors > 1 ? std::min(processors, LogReading::kMostFramingThreads) : 0);
     // A log of one chunk costs less framed on the run's thread than a thread costs to start.
     if (!reading.threads && framer->chunks_ <= 1) threads = 0;
+    // Room as a chunk of this log needs it: a small log's run costs little to begin.
+    const std::size_t chunkRoom =
+        static_cast<std::size_t>(std::min<std::uint64_t>(framer->chunkBytes_, framer->logSize_));
+    const std::size_t viewRoom = static_cast<std::size_t>(
+        std::min<std::uint64_t>(framer->chunkBytes_ + kChunkLookAhead, framer->logSize_));
     framer->slots_.resize(threads > 0 ? 2 * std::size_t{threads} : 1);
-    for (auto& slot : framer->slots_) slot = std::make_unique<Slot>(framer->chunkBytes_);
-    const std::size_t bufferSize = kPage + 1 + framer->chunkBytes_ + kChunkLookAhead + kChunkPadding;
+    for (auto& slot : framer->slots_) slot = std::make_unique<Slot>(chunkRoom);
+    const std::size_t bufferSize = kPage + 1 + viewRoom + kChunkPadding;
     framer->buffers_.resize(std::size_t{threads} + 1);
     for (auto& buffer : framer->buffers_) {
         buffer.reset(static_cast<char*>(::operator new[](bufferSize, std::align_val_t{kPage})));

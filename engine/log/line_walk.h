@@ -3,6 +3,7 @@
 // record framer walks the blocks it reads with it, the chunk framer each piece of a mapped log.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,12 +24,27 @@ struct WalkedLine {
 
 // What decides the walk, fixed for a run.
 struct LineWalkRules {
+    LineWalkRules(const ReportKinds& considered, const ReportKinds& handed,
+                  const StationMatcher* stations, bool yieldAfterConsidered)
+        : kinds(considered), handedOver(handed), wanted(stations), yields(yieldAfterConsidered) {
+        for (int c = 0; c < 256; ++c) {
+            kindBits[static_cast<std::size_t>(c)] = static_cast<unsigned char>(
+                (kinds.Has(static_cast<char>(c)) ? kConsidered : 0) |
+                (handedOver.Has(static_cast<char>(c)) ? kHandedOver : 0));
+        }
+    }
+
     ReportKinds kinds;       // the report kinds considered
     ReportKinds handedOver;  // those and the kinds noticed
     // Asked of each header's station: a record whose station it surely does not match is
     // passed over. Null: none is.
     const StationMatcher* wanted = nullptr;
     bool yields = false;  // whether considered records are followed by yields
+
+    // Both kinds of an information line's first byte in one look.
+    static constexpr unsigned char kConsidered = 1;
+    static constexpr unsigned char kHandedOver = 2;
+    std::array<unsigned char, 256> kindBits{};
 };
 
 // Where the walk stands, carried from line to line and from one list of ends to the next.
@@ -56,17 +72,25 @@ enum class WalkEnd {
 //   static constexpr bool kRefuses;  whether it may refuse a line, asked by
 //   bool Refuses(at, start, end);    before a line is read as a header
 //   bool Yield(start);               a yield before the line at `start`; true for a stop
-//   bool Record(walk, at, considered);  a record (`walk.header`, `walk.information`) to hand
-//                                    over; true to end the walk there
+//   bool Record(header, information, station, at, considered);  a record to hand over, its
+//                                    information line at `at`; true to end the walk there
 template <typename Sink>
 inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_t count,
                          std::size_t offset, std::size_t& at, LineWalk& walk,
                          const LineWalkRules& rules, Sink& sink) {
-    // The walk's place in locals: they stay in registers, whatever the sink stores.
+    // The walk's state in locals: they stay in registers, whatever the sink stores.
     std::size_t next = walk.next;
     std::size_t i = at;
     bool wantInformation = walk.wantInformation;
     bool yieldDue = walk.yieldDue;
+    bool mayBeWanted = walk.stationMayBeWanted;
+    StationPlace station = walk.station;
+    WalkedLine header = walk.header;
+    WalkedLine information = walk.information;
+    std::uint64_t records = walk.recordsFound;
+    const unsigned char* const kindBits = rules.kindBits.data();
+    const StationMatcher* const wanted = rules.wanted;
+    const bool yields = rules.yields;
     WalkEnd reason = WalkEnd::ListEnd;
     for (; i < count; ++i) {
         const std::size_t start = next;
@@ -93,34 +117,36 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                     break;
                 }
             }
-            walk.header = {start, length};
+            header = {start, length};
             // IsHeaderLine, with the word looked for while the line's end was found.
             if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(ends[i])) continue;
             // A malformed header ends the walk here, even when it is the last line.
-            if (!StationIfWellFormed(data + start, length, walk.station)) [[unlikely]] {
+            const StationPlace found = StationIfWellFormed(data + start, length);
+            if (IsMalformed(found)) [[unlikely]] {
                 reason = WalkEnd::Malformed;
                 break;
             }
-            walk.stationMayBeWanted =
-                rules.wanted == nullptr ||
-                !rules.wanted->SurelyMatchesNone(
-                    {data + start + walk.station.start, walk.station.length});
+            station = found;
+            mayBeWanted = wanted == nullptr ||
+                          !wanted->SurelyMatchesNone(
+                              {data + start + station.start, station.length});
             wantInformation = true;
             continue;
         }
 
         // The information line, whatever it holds; it is never looked at as a header.
         wantInformation = false;
-        ++walk.recordsFound;
-        walk.information = {start, length};
+        ++records;
+        information = {start, length};
         // A record of a considered kind is followed by a yield, whether it is handed over or
         // not. Most records are of stations no one wants, and their kinds come in no order a
         // processor could guess: one test, without a branch to guess before it, passes them
         // over.
-        const bool considered = rules.kinds.Has(first);
-        yieldDue = yieldDue | (considered & rules.yields);
-        if (!(rules.handedOver.Has(first) & walk.stationMayBeWanted)) continue;
-        if (sink.Record(walk, i, considered)) {
+        const unsigned bits = kindBits[static_cast<unsigned char>(first)];
+        const bool considered = (bits & LineWalkRules::kConsidered) != 0;
+        yieldDue = yieldDue | (considered & yields);
+        if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) continue;
+        if (sink.Record(header, information, station, i, considered)) {
             reason = WalkEnd::Record;
             break;
         }
@@ -128,6 +154,11 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
     walk.next = next;
     walk.wantInformation = wantInformation;
     walk.yieldDue = yieldDue;
+    walk.stationMayBeWanted = mayBeWanted;
+    walk.station = station;
+    walk.header = header;
+    walk.information = information;
+    walk.recordsFound = records;
     at = i;
     return reason;
 }

@@ -51,21 +51,20 @@ std::optional<long> IsoLayoutDay(const char* header, std::size_t length) noexcep
 
 }  // namespace
 
-bool StationOfMaybeIso(const char* header, std::size_t length, bool padded,
-                       StationPlace& place) noexcept {
+StationPlace StationOfMaybeIso(const char* header, std::size_t length, bool padded) noexcept {
     std::size_t from = kStationStart;
     if (IsoLayoutDay(header, length)) {
         from = kIsoMarkAt + 1;
         if (from < length && header[from] == ' ') ++from;
     }
-    return StationFrom(header, length, from, padded, place);
+    return StationFrom(header, length, from, padded);
 }
 
 namespace {
 
 StationPlace StationOrFail(const char* header, std::size_t length, bool padded) {
-    StationPlace place;
-    if (!StationIn(header, length, padded, place)) throw Failure(ErrorNumber::InvalidArgument);
+    const StationPlace place = StationIn(header, length, padded);
+    if (IsMalformed(place)) throw Failure(ErrorNumber::InvalidArgument);
     return place;
 }
 }  // namespace

@@ -86,7 +86,8 @@ struct BlockSink {
         *stopped = (*yield)(reader->BytesBefore(start) + bytesBefore);
         return *stopped;
     }
-    bool Record(const LineWalk&, std::size_t, bool isConsidered) noexcept {
+    bool Record(const WalkedLine&, const WalkedLine&, const StationPlace&, std::size_t,
+                bool isConsidered) noexcept {
         considered = isConsidered;
         return true;
     }

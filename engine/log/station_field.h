@@ -43,36 +43,35 @@ inline bool MayOpenInIsoLayout(const char* header, std::size_t length) noexcept 
     return length > kIsoMarkAt && header[4] == '-';
 }
 
-// The station from `from` up to the route. False, with `place` as it was, for a malformed
-// header.
-inline bool StationFrom(const char* header, std::size_t length, std::size_t from, bool padded,
-                        StationPlace& place) noexcept {
+// A place no station has: a header's station never starts at its first byte.
+inline constexpr StationPlace kMalformedStation{0, 0};
+inline bool IsMalformed(const StationPlace& place) noexcept { return place.start == 0; }
+
+// The station from `from` up to the route; kMalformedStation for a malformed header.
+inline StationPlace StationFrom(const char* header, std::size_t length, std::size_t from,
+                                bool padded) noexcept {
     const std::size_t routeStart = RouteStart(header, length, from, padded);
-    if (routeStart >= length || routeStart == from) return false;
+    if (routeStart >= length || routeStart == from) return kMalformedStation;
     // One trailing "*" (a station heard through a digipeater) is not part of the call.
-    place = {from, routeStart - from - (header[routeStart - 1] == '*')};
-    return true;
+    return {from, routeStart - from - (header[routeStart - 1] == '*')};
 }
 
 // The station of a header that may open in the ISO layout, kept out of the framers' loops,
 // which the date's reading would only crowd.
-bool StationOfMaybeIso(const char* header, std::size_t length, bool padded,
-                       StationPlace& place) noexcept;
+StationPlace StationOfMaybeIso(const char* header, std::size_t length, bool padded) noexcept;
 
-// Where the station of a header lies, as StationOfHeader takes it; false, with `place` as it
-// was, for a malformed header. With `padded`, 16 bytes past the station's start may be read.
-inline bool StationIn(const char* header, std::size_t length, bool padded,
-                      StationPlace& place) noexcept {
+// Where the station of a header lies, as StationOfHeader takes it; kMalformedStation for a
+// malformed header. With `padded`, 16 bytes past the station's start may be read.
+inline StationPlace StationIn(const char* header, std::size_t length, bool padded) noexcept {
     if (MayOpenInIsoLayout(header, length)) [[unlikely]] {
-        return StationOfMaybeIso(header, length, padded, place);
+        return StationOfMaybeIso(header, length, padded);
     }
-    return StationFrom(header, length, kStationStart, padded, place);
+    return StationFrom(header, length, kStationStart, padded);
 }
 
 // StationIn for a line held where kHeaderReadAhead bytes past its end may be read.
-inline bool StationIfWellFormed(const char* header, std::size_t length,
-                                StationPlace& place) noexcept {
-    return StationIn(header, length, true, place);
+inline StationPlace StationIfWellFormed(const char* header, std::size_t length) noexcept {
+    return StationIn(header, length, true);
 }
 
 }  // namespace logpellmark
