@@ -34,7 +34,7 @@ struct ChunkedFramer::Slot {
     std::uint64_t viewStart = 0;  // the log's place of bytes.data[0]
     bool cut = false;             // the file held fewer bytes than planned
     ChunkFrames::Outcome outcome = ChunkFrames::Outcome::Framed;
-    std::atomic<int> state{kEmpty};
+    int state = kEmpty;  // under the framer's mutex
 };
 
 std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string name,
@@ -108,7 +108,6 @@ void ChunkedFramer::Plan(std::uint64_t chunk, Slot& slot) noexcept {
     slot.bytes.ownedTo = static_cast<std::size_t>(ownedEnd - viewStart);
     slot.bytes.heldEnd = static_cast<std::size_t>(viewEnd - viewStart);
     slot.bytes.dataEnd = std::min(slot.bytes.heldEnd, slot.bytes.ownedTo + kChunkFirstLookAhead);
-    slot.state.store(kEmpty);
 }
 
 char* ChunkedFramer::DataIn(const Slot& slot, char* buffer) const noexcept {
@@ -143,28 +142,40 @@ void ChunkedFramer::FrameIn(Slot& slot, char* buffer,
         // The records are staged: the buffer is free for the thread's next chunk.
         slot.bytes.data = nullptr;
     }
-    slot.state.store(kFramed, std::memory_order_release);
-    slot.state.notify_one();
+    {
+        const std::lock_guard lock(mutex_);
+        slot.state = kFramed;
+    }
+    framed_.notify_all();
 }
 
 void ChunkedFramer::QueueMore() noexcept {
     if (threads_.empty()) return;
-    std::uint64_t queued = queued_.load();
     const std::uint64_t limit = std::min<std::uint64_t>(chunks_, current_ + slots_.size());
+    std::uint64_t queued = queued_;  // the threads only read it, under the mutex
     if (queued >= limit) return;
-    for (; queued < limit; ++queued) Plan(queued, *slots_[queued % slots_.size()]);
-    queued_.store(queued, std::memory_order_release);
-    queued_.notify_all();
+    // The slots of the chunks queued are free: their chunks before have been handed over.
+    for (std::uint64_t chunk = queued; chunk < limit; ++chunk) {
+        Slot& slot = *slots_[chunk % slots_.size()];
+        Plan(chunk, slot);
+        const std::lock_guard lock(mutex_);
+        slot.state = kEmpty;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        queued_ = limit;
+    }
+    queuedMore_.notify_all();
 }
 
 void ChunkedFramer::Work(char* buffer) noexcept {
     for (;;) {
-        const std::uint64_t chunk = taken_.fetch_add(1);
-        for (;;) {
-            if (stopping_.load()) return;
-            const std::uint64_t queued = queued_.load(std::memory_order_acquire);
-            if (chunk < queued) break;
-            queued_.wait(queued);
+        std::uint64_t chunk;
+        {
+            std::unique_lock lock(mutex_);
+            queuedMore_.wait(lock, [this] { return stopping_ || taken_ < queued_; });
+            if (stopping_) return;
+            chunk = taken_++;
         }
         FrameIn(*slots_[chunk % slots_.size()], buffer, std::nullopt);
     }
@@ -183,9 +194,11 @@ void ChunkedFramer::StartThreads(unsigned threads) {
 
 void ChunkedFramer::StopThreads() noexcept {
     if (threads_.empty()) return;
-    stopping_.store(true);
-    queued_.store(static_cast<std::uint64_t>(-1));
-    queued_.notify_all();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queuedMore_.notify_all();
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
 }
@@ -206,7 +219,6 @@ bool ChunkedFramer::Next(FramedRecord& record) {
         if (takenOver_) return takenOver_->Next(record);
         // The chunk's way is walked: on to the next.
         linesBefore_ += slot_->frames.LineCount();
-        slot_->state.store(kEmpty);
         slot_ = nullptr;
         ++current_;
         QueueMore();
@@ -236,7 +248,10 @@ ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
         FrameIn(slot, ownBuffer, known());
     }
     for (;;) {
-        while (slot.state.load(std::memory_order_acquire) == kEmpty) slot.state.wait(kEmpty);
+        {
+            std::unique_lock lock(mutex_);
+            framed_.wait(lock, [&slot] { return slot.state != kEmpty; });
+        }
         if (slot.cut) FailCut();
         if (slot.outcome == ChunkFrames::Outcome::NeedsRoom) {
             slot.frames.Grow();

@@ -5,10 +5,11 @@
 // as a header next to the log's end.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -107,10 +108,14 @@ private:
     };
     std::vector<std::unique_ptr<char[], AlignedDelete>> buffers_;
     std::vector<std::thread> threads_;
-    // Chunks [0, queued_) may be framed by the threads; each takes the next of taken_.
-    std::atomic<std::uint64_t> queued_{0};
-    std::atomic<std::uint64_t> taken_{0};
-    std::atomic<bool> stopping_{false};
+    // Chunks [0, queued_) may be framed by the threads; each takes the next of taken_. These,
+    // and the slots' states, change under the mutex.
+    std::mutex mutex_;
+    std::condition_variable queuedMore_;
+    std::condition_variable framed_;
+    std::uint64_t queued_ = 0;
+    std::uint64_t taken_ = 0;
+    bool stopping_ = false;
 
     // The chunk whose records are being handed over, and where in its way.
     std::uint64_t current_ = 0;
