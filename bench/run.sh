@@ -172,6 +172,9 @@ same_extract() {
 
 awks=(gawk)
 command -v mawk >/dev/null 2>&1 && awks+=(mawk)
+# The run on two processors says something only where there are more than two.
+two_processors=0
+(($(nproc) > 2)) && two_processors=1
 missed=()
 largest=0
 for size in "${SIZES[@]}"; do
@@ -215,9 +218,15 @@ for size in "${SIZES[@]}"; do
         time_once empty true
         time_once wc wc -l "$log"
         time_once cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "c$size" "$log"
-        # Both held to one processor: what the companion costs where the second is busy.
+        # Both held to one processor: what the companion costs where no other is free; and to
+        # two, as on the two-processor machines most of its users have.
         time_once wc_one taskset -c 0 wc -l "$log"
         time_once cli_one taskset -c 0 "$BIN/logpellmark-cli" -s "$PATTERNS" -n "o$size" "$log"
+        if ((two_processors)); then
+            time_once wc_two taskset -c 0,1 wc -l "$log"
+            time_once cli_two taskset -c 0,1 "$BIN/logpellmark-cli" -s "$PATTERNS" -n "t$size" \
+                "$log"
+        fi
         for format in "${FORMATS[@]}"; do
             time_once "$format" "$BIN/logpellmark-cli" -s "$PATTERNS" -f "$format" \
                 -o "$WORK/f$size.$format" "$log"
@@ -251,6 +260,10 @@ for size in "${SIZES[@]}"; do
     printf '  %-24s %s\n' "" "$(head -n 1 "$WORK/cli.err")"
     show wc_one "wc -l on one processor"
     show cli_one "ours on one processor"
+    if ((two_processors)); then
+        show wc_two "wc -l on two processors"
+        show cli_two "ours on two processors"
+    fi
     for format in "${FORMATS[@]}"; do show "$format" "logpellmark-cli -f $format"; done
     for format in "${POSITION_FORMATS[@]}"; do
         show "k_$format" "-k positions -f $format"
@@ -271,6 +284,7 @@ for size in "${SIZES[@]}"; do
         same_extract "$awk_program" "$WORK/${awk_program}_$size.txt" "$cli_extract"
     done
     same_extract "one processor" "$WORK/o$size.txt" "$cli_extract"
+    ((two_processors == 0)) || same_extract "two processors" "$WORK/t$size.txt" "$cli_extract"
 
     if [[ $with_window == yes ]]; then
         same_extract "the window" "$WORK/w$size.txt" "$cli_extract"
@@ -286,6 +300,13 @@ for size in "${SIZES[@]}"; do
     printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "ours / wc -l" "$wc_ratio" \
         "$(ratio CPU cli wc)" "$target_wc_ratio" "$wc_verdict"
     [[ $wc_verdict == met ]] || missed+=("ours / wc -l on $size MiB")
+    if ((two_processors)); then
+        two_ratio=$(ratio WALL cli_two wc_two)
+        two_verdict=$(verdict "$two_ratio" "$target_wc_ratio")
+        printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "two processors: ours / wc" \
+            "$two_ratio" "$(ratio CPU cli_two wc_two)" "$target_wc_ratio" "$two_verdict"
+        [[ $two_verdict == met ]] || missed+=("two processors: ours / wc -l on $size MiB")
+    fi
     one_ratio=$(ratio WALL cli_one wc_one)
     if ((size >= 1024)); then
         one_verdict=$(verdict "$one_ratio" "$TARGET_ONE_CORE_RATIO")
@@ -361,7 +382,7 @@ for size in "${SIZES[@]}"; do
             "$run_ratio" "$(runs_ratio CPU)" "$TARGET_WINDOW_RATIO" "$run_verdict"
         [[ $run_verdict == met ]] || missed+=("window / cli, runs alone, on $size MiB")
     fi
-    rm -f "$log" "$WORK/c$size.txt" "$WORK/o$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".*
+    rm -f "$log" "$WORK/c$size.txt" "$WORK/o$size.txt" "$WORK/t$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".*
 done
 
 if [[ $have_window_bench == no ]]; then

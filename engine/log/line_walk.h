@@ -28,22 +28,26 @@ struct LineWalkRules {
                   const StationMatcher* stations, bool yieldAfterConsidered)
         : kinds(considered), handedOver(handed), wanted(stations), yields(yieldAfterConsidered) {
         for (int c = 0; c < 256; ++c) {
+            const bool isConsidered = kinds.Has(static_cast<char>(c));
             kindBits[static_cast<std::size_t>(c)] = static_cast<unsigned char>(
-                (kinds.Has(static_cast<char>(c)) ? kConsidered : 0) |
-                (handedOver.Has(static_cast<char>(c)) ? kHandedOver : 0));
+                (isConsidered ? kConsidered : 0) |
+                (handedOver.Has(static_cast<char>(c)) ? kHandedOver : 0) |
+                (isConsidered && yields ? kYieldAfter : 0));
         }
     }
 
     ReportKinds kinds;       // the report kinds considered
     ReportKinds handedOver;  // those and the kinds noticed
-    // Asked of each header's station: a record whose station it surely does not match is
-    // passed over. Null: none is.
+    // Asked of each header's station: a record whose station it does not match is passed
+    // over. Null: none is.
     const StationMatcher* wanted = nullptr;
     bool yields = false;  // whether considered records are followed by yields
 
-    // Both kinds of an information line's first byte in one look.
+    // What an information line's first byte says, in one look: considered, handed over, and
+    // followed by a yield (considered, where there are yields).
     static constexpr unsigned char kConsidered = 1;
     static constexpr unsigned char kHandedOver = 2;
+    static constexpr unsigned char kYieldAfter = 4;
     std::array<unsigned char, 256> kindBits{};
 };
 
@@ -90,7 +94,6 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
     std::uint64_t records = walk.recordsFound;
     const unsigned char* const kindBits = rules.kindBits.data();
     const StationMatcher* const wanted = rules.wanted;
-    const bool yields = rules.yields;
     WalkEnd reason = WalkEnd::ListEnd;
     for (; i < count; ++i) {
         const std::size_t start = next;
@@ -127,9 +130,8 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                 break;
             }
             station = found;
-            mayBeWanted = wanted == nullptr ||
-                          !wanted->SurelyMatchesNone(
-                              {data + start + station.start, station.length});
+            mayBeWanted =
+                wanted == nullptr || wanted->MatchesAny({data + start + station.start, station.length});
             wantInformation = true;
             continue;
         }
@@ -143,10 +145,10 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
         // processor could guess: one test, without a branch to guess before it, passes them
         // over.
         const unsigned bits = kindBits[static_cast<unsigned char>(first)];
-        const bool considered = (bits & LineWalkRules::kConsidered) != 0;
-        yieldDue = yieldDue | (considered & yields);
+        yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
         if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) continue;
-        if (sink.Record(header, information, station, i, considered)) {
+        if (sink.Record(header, information, station, i,
+                        (bits & LineWalkRules::kConsidered) != 0)) {
             reason = WalkEnd::Record;
             break;
         }

@@ -26,7 +26,7 @@ public:
     explicit StationMatcher(const PatternList& patterns);
 
     // Whether any pattern matches the station.
-    bool MatchesAny(std::string_view station) const noexcept {
+    [[gnu::always_inline]] bool MatchesAny(std::string_view station) const noexcept {
         return !SurelyMatchesNone(station) && AnyPatternMatches(station);
     }
 
