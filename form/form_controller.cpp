@@ -223,11 +223,14 @@ void FormController::openLog(const std::optional<std::filesystem::path>& given) 
         // An Exit during the pause for events while the patterns were built ends it here.
         ExtractResult result;
         if (!exitRequested_) {
-            // The bytes read, for the pump: a long line's blocks count as well as records.
+            // The bytes read, for the pump: a long line's blocks count as well as records. The
+            // run calls the pump after so many records, or a MiB read, and the pump looks at
+            // the clock each time.
             ExtractProgress progress;
             request.hooks.progress = &progress;
-            EventPump pump([this] { face_.handlePendingEvents(); }, options_.eventPeriod,
-                           options_.recordsPerClockCheck, &progress.bytesRead);
+            request.hooks.yieldEvery = options_.recordsPerClockCheck;
+            EventPump pump([this] { face_.handlePendingEvents(); }, options_.eventPeriod, 1,
+                           &progress.bytesRead);
             request.hooks.yield = std::ref(pump);
             result = RunExtract(request);
         }

@@ -55,49 +55,49 @@ struct RefusingLongLines {
     std::size_t endCount;
 };
 
-// Keeps every yield and record in the chunk's lists; ends the walk when a list is full. Where
-// no line is longer than a chunk frames, only the last lines held can be refused.
-template <bool kRefusing>
+// Keeps every yield and record in the chunk's lists, each filled up to a place the sink holds
+// itself, so that the walk keeps it at hand; ends the walk when a list is full. Where no line
+// is longer than a chunk frames, only the last lines held can be refused.
+template <bool kRefusing, bool kYielding>
 struct KeepingSink : RefusingLongLines {
     static constexpr bool kRefuses = kRefusing;
+    // Without yields (no yield is ever due), nothing is written for them.
+    static constexpr bool kKeepsYields = kYielding;
 
-    bool Yield(std::size_t start) noexcept {
-        if (*yieldCount == yieldsRoom) {
-            *yieldsShort = true;
-            return true;
-        }
-        yields[(*yieldCount)++] = static_cast<std::uint32_t>(start);
-        return false;
+    // Written whether due or not, and kept when due: there is room for a yield at every line
+    // the chunk holds, and one more.
+    void KeepYield(std::size_t start, bool due) noexcept {
+        *yield = static_cast<std::uint32_t>(start);
+        yield += due;
     }
+    bool Yield(std::size_t) noexcept { return false; }
     bool Record(const WalkedLine& header, const WalkedLine& information,
                 const StationPlace& station, std::size_t at, bool considered) noexcept {
-        if (*recordCount == recordsRoom) {
-            *recordsShort = true;
+        if (record == recordsEnd) {
+            recordsShort = true;
             return true;
         }
-        records[(*recordCount)++] = {static_cast<std::uint32_t>(header.start),
-                                     static_cast<std::uint32_t>(header.length),
-                                     static_cast<std::uint32_t>(information.start),
-                                     static_cast<std::uint32_t>(information.length),
-                                     static_cast<std::uint32_t>(at),
-                                     static_cast<std::uint32_t>(station.start),
-                                     static_cast<std::uint32_t>(station.length),
-                                     considered};
+        *record++ = {static_cast<std::uint32_t>(header.start),
+                     static_cast<std::uint32_t>(header.length),
+                     static_cast<std::uint32_t>(information.start),
+                     static_cast<std::uint32_t>(information.length),
+                     static_cast<std::uint32_t>(at),
+                     static_cast<std::uint32_t>(station.start),
+                     static_cast<std::uint32_t>(station.length),
+                     considered};
         return false;
     }
 
-    std::uint32_t* yields;
-    std::size_t yieldsRoom;
-    std::size_t* yieldCount;
-    bool* yieldsShort;
-    ChunkRecord* records;
-    std::size_t recordsRoom;
-    std::size_t* recordCount;
-    bool* recordsShort;
+    std::uint32_t* yield;
+    ChunkRecord* record;
+    ChunkRecord* recordsEnd;
+    bool recordsShort = false;
 };
 
 // Keeps nothing, and stops at the yield numbered `stopAt`.
 struct CountingSink : RefusingLongLines {
+    static constexpr bool kKeepsYields = false;
+    void KeepYield(std::size_t, bool) noexcept {}
     bool Yield(std::size_t) noexcept { return yields++ == stopAt; }
     bool Record(const WalkedLine&, const WalkedLine&, const StationPlace&, std::size_t,
                 bool) noexcept {
@@ -115,7 +115,8 @@ ChunkFrames::ChunkFrames(std::size_t chunkBytes)
     // handed over every 256; a log of shorter lines, or of more records wanted, makes more.
     : endsRoom_(chunkBytes / 24 + kScanStretch + kLineScanSlack),
       recordsRoom_(chunkBytes / 256 + 64),
-      yieldsRoom_(chunkBytes / 64 + 64),
+      // A yield at every line held, walked both ways, and one more.
+      yieldsRoom_(2 * endsRoom_ + 1),
       stagedRoom_(chunkBytes / 8 + 4096),
       ends_(new std::uint32_t[endsRoom_]),
       records_(new ChunkRecord[recordsRoom_]),
@@ -127,16 +128,14 @@ void ChunkFrames::Grow() {
         ends_.reset();
         ends_.reset(new std::uint32_t[endsRoom_ * 2]);
         endsRoom_ *= 2;
+        yields_.reset();
+        yields_.reset(new std::uint32_t[2 * endsRoom_ + 1]);
+        yieldsRoom_ = 2 * endsRoom_ + 1;
     }
     if (recordsShort_) {
         records_.reset();
         records_.reset(new ChunkRecord[recordsRoom_ * 2]);
         recordsRoom_ *= 2;
-    }
-    if (yieldsShort_) {
-        yields_.reset();
-        yields_.reset(new std::uint32_t[yieldsRoom_ * 2]);
-        yieldsRoom_ *= 2;
     }
     if (stagedShort_) {
         staged_.reset();
@@ -256,20 +255,25 @@ bool ChunkFrames::WalkSegment(std::size_t from, std::optional<std::size_t> to,
     WalkEnd end = WalkEnd::ListEnd;
     // Walks [at, limit). Where no line is long and every line's information line is held, none
     // can be refused and the refusal is not looked for.
+    const auto walkWith = [&](auto sink, std::size_t limit) {
+        end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink);
+        yieldCount_ = static_cast<std::size_t>(sink.yield - yields_.get());
+        recordCount_ = static_cast<std::size_t>(sink.record - records_.get());
+        recordsShort_ = recordsShort_ || sink.recordsShort;
+        return !recordsShort_;
+    };
     const auto walkTo = [&](std::size_t limit, bool mayRefuse) {
         const RefusingLongLines refusing{bytes_.data, ends_.get(), endCount_};
+        std::uint32_t* const yield = yields_.get() + yieldCount_;
+        ChunkRecord* const record = records_.get() + recordCount_;
+        ChunkRecord* const recordsEnd = records_.get() + recordsRoom_;
         if (mayRefuse || longLines_) {
-            KeepingSink<true> sink{refusing,     yields_.get(),  yieldsRoom_,   &yieldCount_,
-                                   &yieldsShort_, records_.get(), recordsRoom_, &recordCount_,
-                                   &recordsShort_};
-            end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink);
-        } else {
-            KeepingSink<false> sink{refusing,     yields_.get(),  yieldsRoom_,   &yieldCount_,
-                                    &yieldsShort_, records_.get(), recordsRoom_, &recordCount_,
-                                    &recordsShort_};
-            end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink);
+            return walkWith(KeepingSink<true, true>{refusing, yield, record, recordsEnd}, limit);
         }
-        return !(yieldsShort_ || recordsShort_);
+        if (!rules_->yields) {
+            return walkWith(KeepingSink<false, false>{refusing, yield, record, recordsEnd}, limit);
+        }
+        return walkWith(KeepingSink<false, true>{refusing, yield, record, recordsEnd}, limit);
     };
     // While the chunk is scanned a stretch at a time, the lines of each are walked while they
     // are near at hand: every line but the last found, whose information line is found too.
@@ -338,7 +342,7 @@ ChunkFrames::Outcome ChunkFrames::Frame(const ChunkBytes& bytes, const LineWalkR
                                         std::optional<std::size_t> knownStart) noexcept {
     bytes_ = bytes;
     rules_ = &rules;
-    endsShort_ = recordsShort_ = yieldsShort_ = stagedShort_ = bytesShort_ = false;
+    endsShort_ = recordsShort_ = stagedShort_ = bytesShort_ = false;
     for (ChunkSegment& segment : segments_) segment = ChunkSegment{};
     endCount_ = lineCount_ = recordCount_ = yieldCount_ = 0;
     known_ = knownStart.has_value();

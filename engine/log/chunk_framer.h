@@ -153,7 +153,7 @@ private:
     std::unique_ptr<ChunkRecord[]> records_;
     std::unique_ptr<std::uint32_t[]> yields_;
     std::unique_ptr<char[]> staged_;
-    bool endsShort_ = false, recordsShort_ = false, yieldsShort_ = false, stagedShort_ = false;
+    bool endsShort_ = false, recordsShort_ = false, stagedShort_ = false;
     bool bytesShort_ = false;
     bool longLines_ = false;  // a line held may be longer than kLongestChunkLine
 

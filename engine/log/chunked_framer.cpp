@@ -39,6 +39,7 @@ struct ChunkedFramer::Slot {
 
 std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string name,
                                                    CurrentLines* lines, Yield yield,
+                                                   const YieldStride& stride,
                                                    const LineWalkRules& rules,
                                                    const LogReading& reading) {
     if (!reading.chunked) return nullptr;
@@ -46,8 +47,9 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
     if (!pieces) return nullptr;
     std::uint64_t size = 0;
     if (!pieces->SizeNow(size)) return nullptr;
-    std::unique_ptr<ChunkedFramer> framer(new ChunkedFramer(
-        log, std::move(name), lines, std::move(yield), rules, std::move(pieces), reading));
+    std::unique_ptr<ChunkedFramer> framer(new ChunkedFramer(log, std::move(name), lines,
+                                                            std::move(yield), stride, rules,
+                                                            std::move(pieces), reading));
     framer->readStart_ = StreamPosition(log);
     framer->logSize_ = size > framer->readStart_ ? size - framer->readStart_ : 0;
     char start[64];
@@ -77,12 +79,13 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
 }
 
 ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
-                             const LineWalkRules& rules, std::unique_ptr<LogPieces> pieces,
-                             const LogReading& reading)
+                             const YieldStride& stride, const LineWalkRules& rules,
+                             std::unique_ptr<LogPieces> pieces, const LogReading& reading)
     : log_(log),
       name_(std::move(name)),
       lines_(lines),
       yield_(std::move(yield)),
+      stride_(stride),
       rules_(rules),
       pieces_(std::move(pieces)),
       // Places in a chunk are kept in 31 bits.
@@ -291,12 +294,19 @@ bool ChunkedFramer::Replay(FramedRecord& record) {
         // The yields and records of the segment in log order: a yield comes before the line it
         // stands at, and so before a record whose header starts there.
         const bool recordLeft = record_ < segment.recordsEnd;
-        if (yieldAt_ < segment.yieldsEnd &&
-            (!recordLeft || yields[yieldAt_] <= records[record_].header)) {
-            const std::size_t yield = yieldAt_ - segment.yieldsBegin;
+        const std::uint32_t until =
+            recordLeft ? records[record_].header : static_cast<std::uint32_t>(-1);
+        const std::size_t yieldsBefore = static_cast<std::size_t>(
+            std::upper_bound(yields + yieldAt_, yields + segment.yieldsEnd, until) - yields);
+        // Of those, only the ones the stride picks ask the hook.
+        while (yieldAt_ < yieldsBefore) {
+            const std::size_t asked =
+                stride_.NextAsked(yields, yieldAt_, yieldsBefore, slot_->viewStart);
+            yieldAt_ = asked;
+            if (asked == yieldsBefore) break;
             const std::uint64_t place = InLog(yields[yieldAt_++]);
-            if (YieldAt(place)) return StopAtYield(segment, yield, place);
-            continue;
+            stride_.Asked(place);
+            if (YieldAt(place)) return StopAtYield(segment, asked - segment.yieldsBegin, place);
         }
         if (recordLeft) {
             Deliver(records[record_++], record);
@@ -317,7 +327,7 @@ bool ChunkedFramer::BeginSegment(const ChunkSegment& segment) {
     if (!yieldDue_ || !readsLine) return true;
     yieldDue_ = false;
     const std::uint64_t place = InLog(segment.firstStart);
-    if (!YieldAt(place)) return true;
+    if (!stride_.Asks(place) || !YieldAt(place)) return true;
     lineIndex_ = linesBefore_ + segment.firstLine;
     stoppedAt_ = place;
     return Stop();
@@ -391,7 +401,7 @@ void ChunkedFramer::TakeOver(std::uint64_t place, std::uint64_t linesBefore) {
     if (!SeekStream(log_, readStart_ + place)) throw FailureFromErrno(errno, name_);
     takenOver_ = std::make_unique<RecordFramer>(
         log_, name_, lines_, yield_, rules_,
-        RecordFramer::TakeOver{place, linesBefore, yieldDue_});
+        RecordFramer::TakeOver{place, linesBefore, yieldDue_, stride_});
 }
 
 void ChunkedFramer::FailCut() {

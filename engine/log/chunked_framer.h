@@ -32,6 +32,7 @@ public:
     // say (they say whether considered records are followed by yields).
     static std::unique_ptr<ChunkedFramer> Open(std::FILE* log, std::string name,
                                                CurrentLines* lines, Yield yield,
+                                               const YieldStride& stride,
                                                const LineWalkRules& rules,
                                                const LogReading& reading);
     ~ChunkedFramer() override;
@@ -56,8 +57,8 @@ private:
     };
 
     ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
-                  const LineWalkRules& rules, std::unique_ptr<LogPieces> pieces,
-                  const LogReading& reading);
+                  const YieldStride& stride, const LineWalkRules& rules,
+                  std::unique_ptr<LogPieces> pieces, const LogReading& reading);
 
     // The chunks and their slots. A chunk is read into the buffer of the thread that frames it.
     void Plan(std::uint64_t chunk, Slot& slot) noexcept;
@@ -92,6 +93,7 @@ private:
     std::string name_;
     CurrentLines* lines_;
     Yield yield_;
+    YieldStride stride_;
     const LineWalkRules rules_;
     std::unique_ptr<LogPieces> pieces_;
     const std::size_t chunkBytes_;

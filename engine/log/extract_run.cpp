@@ -91,9 +91,9 @@ void Run::ReadLog(const std::filesystem::path& logPath, std::FILE* stream) {
     LeaveStep(request_.hooks.currentLines, RunStep::AtALine);
     const ReportKinds& kinds = request_.selection.kinds;
     const std::unique_ptr<LogFramer> opened =
-        OpenLogFramer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(), kinds,
-                      kinds.LeftOut(kTimestampedKinds), &copier_.Patterns(),
-                      request_.input.reading);
+        OpenLogFramer(log, Utf8OfPath(logPath), request_.hooks.currentLines, YieldHook(),
+                      request_.hooks.yieldEvery, kinds, kinds.LeftOut(kTimestampedKinds),
+                      &copier_.Patterns(), request_.input.reading);
     LogFramer& framer = *opened;
     try {
         FramedRecord record;

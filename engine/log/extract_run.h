@@ -96,6 +96,11 @@ struct ExtractHooks {
     std::function<bool()> stopRequested;
     // Filled in before every yield.
     ExtractProgress* progress = nullptr;
+    // The three above are called at one yield in every yieldEvery only: a log's first, every
+    // yieldEvery-th after it, and the first after each MiB of the log read since the last; the
+    // others pass without them. For a caller that would look at its clock only that often: a
+    // run's yields come by the million.
+    std::uint32_t yieldEvery = 1;
     // Where the run leaves the lines it read last.
     CurrentLines* currentLines = nullptr;
     // Told of every record copied, after it was written; its report is decoded.

@@ -75,6 +75,9 @@ enum class WalkEnd {
 // `walk.next` on, in `data`, which may be read kHeaderReadAhead bytes past every line. The sink:
 //   static constexpr bool kRefuses;  whether it may refuse a line, asked by
 //   bool Refuses(at, start, end);    before a line is read as a header
+//   static constexpr bool kKeepsYields;  whether it never stops at a yield, and is told by
+//   void KeepYield(start, due);      before every line read as a header, whether a yield is
+//                                    due there; or else by
 //   bool Yield(start);               a yield before the line at `start`; true for a stop
 //   bool Record(header, information, station, at, considered);  a record to hand over, its
 //                                    information line at `at`; true to end the walk there
@@ -112,7 +115,12 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                     break;
                 }
             }
-            if (yieldDue) {
+            if constexpr (Sink::kKeepsYields) {
+                // A sink that only keeps its yields takes this one without a branch to guess:
+                // the records before it came in no order a processor could learn.
+                sink.KeepYield(start, yieldDue);
+                yieldDue = false;
+            } else if (yieldDue) {
                 yieldDue = false;
                 if (sink.Yield(start)) {
                     next = start;
@@ -130,8 +138,8 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                 break;
             }
             station = found;
-            mayBeWanted =
-                wanted == nullptr || wanted->MatchesAny({data + start + station.start, station.length});
+            mayBeWanted = wanted == nullptr ||
+                          wanted->MatchesAny({data + start + station.start, station.length});
             wantInformation = true;
             continue;
         }

@@ -2,6 +2,7 @@
 // by line as it comes otherwise.
 #include "log_framer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "chunked_framer.h"
@@ -10,17 +11,19 @@
 namespace logpellmark {
 
 std::unique_ptr<LogFramer> OpenLogFramer(std::FILE* log, std::string name, CurrentLines* lines,
-                                         LogFramer::Yield yield, const ReportKinds& kinds,
-                                         const ReportKinds& noticed,
+                                         LogFramer::Yield yield, std::uint32_t yieldEvery,
+                                         const ReportKinds& kinds, const ReportKinds& noticed,
                                          const StationMatcher* wanted,
                                          const LogReading& reading) {
     const LineWalkRules rules{kinds, kinds.With(noticed), wanted, static_cast<bool>(yield)};
+    YieldStride stride;
+    stride.every = std::max<std::uint32_t>(yieldEvery, 1);
     if (std::unique_ptr<ChunkedFramer> chunked =
-            ChunkedFramer::Open(log, name, lines, yield, rules, reading)) {
+            ChunkedFramer::Open(log, name, lines, yield, stride, rules, reading)) {
         return chunked;
     }
     return std::make_unique<RecordFramer>(log, std::move(name), lines, std::move(yield), rules,
-                                          RecordFramer::TakeOver{0, 0, true});
+                                          RecordFramer::TakeOver{0, 0, true, stride});
 }
 
 }  // namespace logpellmark

@@ -4,6 +4,7 @@
 // Both hand over the same records with the same yields, and leave the same lines for a report.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,49 @@ struct FramedRecord {
     // considered (a position report with a time stamp, when those are left out): it is handed
     // over to be counted only, and no yield follows it.
     bool considered = true;
+};
+
+// Which of a log's yields the framer asks its yield hook at: its first, one in every `every`
+// after it, and the first after each MiB read since the hook was asked; the others pass
+// without it. Every one where `every` is 1.
+struct YieldStride {
+    static constexpr std::uint64_t kMostBytesBetween = std::uint64_t{1} << 20;
+
+    std::uint32_t every = 1;
+    // Since the hook was last asked: the yields passed, and where it was asked.
+    std::uint64_t passed = 0;
+    std::uint64_t askedAt = 0;
+    bool asked = false;
+
+    // Whether the hook is asked at the yield at `place`, each place of the log after the last.
+    bool Asks(std::uint64_t place) noexcept {
+        if (asked && passed + 1 < every && place - askedAt < kMostBytesBetween) {
+            ++passed;
+            return false;
+        }
+        Asked(place);
+        return true;
+    }
+    // The first of the yields at base + places[from, to) (in order) that the hook is asked at,
+    // or `to`, with those before it passed; the caller then calls Asked.
+    std::size_t NextAsked(const std::uint32_t* places, std::size_t from, std::size_t to,
+                          std::uint64_t base) noexcept {
+        if (!asked || from >= to) return from;
+        const std::uint64_t left = every - 1 > passed ? every - 1 - passed : 0;
+        std::size_t at = left < to - from ? from + static_cast<std::size_t>(left) : to;
+        // Sooner, the first yield a MiB past the last one asked.
+        const std::uint64_t far = askedAt + kMostBytesBetween;
+        const auto farPlace = static_cast<std::uint32_t>(far <= base ? 0 : far - base);
+        at = static_cast<std::size_t>(std::lower_bound(places + from, places + at, farPlace) -
+                                      places);
+        passed += at - from;
+        return at;
+    }
+    void Asked(std::uint64_t place) noexcept {
+        asked = true;
+        passed = 0;
+        askedAt = place;
+    }
 };
 
 class LogFramer {
@@ -77,13 +121,14 @@ struct LogReading {
 // for a regular file it can map, the record framer for anything else. `lines`, when not null,
 // is where the lines read last are left. `yield`, when set, is asked once before the first
 // header search and once after every considered record, each time only when a line follows,
-// and at every block read while one line runs on past a block. `kinds` are the report kinds
+// and at every block read while one line runs on past a block, at the yields `yieldEvery`
+// picks (see YieldStride). `kinds` are the report kinds
 // considered; records of the kinds in `noticed` are handed over too, marked as not considered.
 // `wanted`, when not null, is asked of each record's station before it is handed over: a
 // record whose station it surely does not match is passed over (its yield still follows).
 std::unique_ptr<LogFramer> OpenLogFramer(std::FILE* log, std::string name, CurrentLines* lines,
-                                         LogFramer::Yield yield, const ReportKinds& kinds,
-                                         const ReportKinds& noticed,
+                                         LogFramer::Yield yield, std::uint32_t yieldEvery,
+                                         const ReportKinds& kinds, const ReportKinds& noticed,
                                          const StationMatcher* wanted,
                                          const LogReading& reading);
 

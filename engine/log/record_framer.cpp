@@ -27,7 +27,7 @@ RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines
                            const StationMatcher* wanted)
     : RecordFramer(log, std::move(name), lines, yield,
                    RulesOf(kinds, noticed, wanted, static_cast<bool>(yield)),
-                   TakeOver{0, 0, static_cast<bool>(yield)}) {}
+                   TakeOver{0, 0, static_cast<bool>(yield), YieldStride{}}) {}
 
 RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                            const LineWalkRules& rules, const TakeOver& takeOver)
@@ -36,6 +36,7 @@ RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines
       lines_(lines),
       yield_(std::move(yield)),
       bytesBefore_(takeOver.bytesBefore),
+      stride_(takeOver.stride),
       linesBefore_(takeOver.linesBefore) {
     static_assert(LineReader::kReadAhead >= kHeaderReadAhead);
     walk_.yieldDue = takeOver.yieldDue && rules_.yields;
@@ -75,16 +76,15 @@ bool RecordFramer::Next(FramedRecord& record) {
     }
 }
 
-namespace {
-
 // What the walk of a block read from a stream tells the framer: a yield goes to the caller's
 // hook at once, and a record ends the walk, to be handed over.
-struct BlockSink {
+struct RecordFramer::BlockSink {
     static constexpr bool kRefuses = false;
+    static constexpr bool kKeepsYields = false;
+    void KeepYield(std::size_t, bool) noexcept {}
     bool Refuses(std::size_t, std::size_t, std::size_t) const noexcept { return false; }
     bool Yield(std::size_t start) {
-        *stopped = (*yield)(reader->BytesBefore(start) + bytesBefore);
-        return *stopped;
+        return framer->YieldAt(reader->BytesBefore(start) + bytesBefore);
     }
     bool Record(const WalkedLine&, const WalkedLine&, const StationPlace&, std::size_t,
                 bool isConsidered) noexcept {
@@ -92,18 +92,15 @@ struct BlockSink {
         return true;
     }
 
-    const RecordFramer::Yield* yield;
+    RecordFramer* framer;
     const LineReader* reader;
     std::uint64_t bytesBefore;
-    bool* stopped;
     bool considered = false;
 };
 
-}  // namespace
-
 bool RecordFramer::WalkBlock(FramedRecord& record) {
     const char* const data = reader_.Data();
-    BlockSink sink{&yield_, &reader_, bytesBefore_, &stopped_};
+    BlockSink sink{this, &reader_, bytesBefore_};
     const WalkEnd end =
         WalkLines(data, found_.ends, found_.count, found_.offset, at_, walk_, rules_, sink);
     if (end == WalkEnd::Malformed) throw Failure(ErrorNumber::InvalidArgument);
@@ -160,7 +157,12 @@ bool RecordFramer::ReadOn() {
 bool RecordFramer::YieldBefore(std::size_t nextLine) {
     if (!walk_.yieldDue) return false;
     walk_.yieldDue = false;
-    stopped_ = yield_(bytesBefore_ + reader_.BytesBefore(nextLine));
+    return YieldAt(bytesBefore_ + reader_.BytesBefore(nextLine));
+}
+
+bool RecordFramer::YieldAt(std::uint64_t place) {
+    if (!stride_.Asks(place)) return false;
+    stopped_ = yield_(place);
     return stopped_;
 }
 
@@ -169,8 +171,7 @@ bool RecordFramer::YieldInLongLine() {
     // last line `walk_.next` lies one beyond the data.
     const std::size_t open = walk_.next < reader_.End() ? reader_.End() - walk_.next : 0;
     if (!rules_.yields || (!skipping_ && open <= LineReader::kDefaultBlockSize)) return false;
-    stopped_ = yield_(bytesBefore_ + reader_.BytesBefore(reader_.End()));
-    return stopped_;
+    return YieldAt(bytesBefore_ + reader_.BytesBefore(reader_.End()));
 }
 
 bool RecordFramer::Finish() noexcept {
@@ -188,8 +189,8 @@ void RecordFramer::LeaveLinesAtFailure(bool outOfMemory) noexcept {
     HandOverBoth();
     if (outOfMemory && !wasSkipping && !finished_ && reader_.End() > walk_.next) {
         const std::size_t open = reader_.End() - walk_.next;
-        LeaveLine(walk_.wantInformation, {reader_.Data() + walk_.next, std::min(open, kCurrentLineBytesKept)},
-                  open);
+        LeaveLine(walk_.wantInformation,
+                  {reader_.Data() + walk_.next, std::min(open, kCurrentLineBytesKept)}, open);
     }
     LeaveLineNumber(true);
 }

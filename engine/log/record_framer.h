@@ -56,6 +56,7 @@ public:
         std::uint64_t bytesBefore = 0;
         std::uint64_t linesBefore = 0;
         bool yieldDue = false;
+        YieldStride stride;  // which yields ask the hook, as they were before
     };
     RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                  const LineWalkRules& rules, const TakeOver& takeOver);
@@ -75,6 +76,7 @@ public:
 private:
     // A line held in the reader's data, by place; kNone when there is none to hand over.
     using HeldLine = WalkedLine;
+    struct BlockSink;
 
     // Walks the lines of the block's line ends from `at_` on; true with a record, false at the
     // block's end or at a stop.
@@ -84,6 +86,8 @@ private:
     bool ReadOn();
     // Asks the yield hook when a yield is due before the line at `nextLine`; true for a stop.
     bool YieldBefore(std::size_t nextLine);
+    // Asks the yield hook at a yield at `place` of the log, where the stride asks it there.
+    bool YieldAt(std::uint64_t place);
     // Asks the yield hook while the line at `next_` runs on past a block; true for a stop.
     bool YieldInLongLine();
     // Ends the log: leaves the lines read last and the line number. Gives false.
@@ -102,6 +106,7 @@ private:
     Yield yield_;
     // The bytes of the log before where the reader began.
     const std::uint64_t bytesBefore_ = 0;
+    YieldStride stride_;
 
     LineReader::LineEnds found_{nullptr, 0, 0};
     // The line of the block being looked at, and the lines of the log before the block: the

@@ -16,8 +16,8 @@ namespace logpellmark {
 
 // The place of the first ">" at or after `from`, or `length` when there is none. With
 // `padded`, 16 bytes at `from` may be read whatever the length.
-inline std::size_t RouteStart(const char* header, std::size_t length, std::size_t from,
-                              bool padded) noexcept {
+[[gnu::always_inline]] inline std::size_t RouteStart(const char* header, std::size_t length,
+                                                    std::size_t from, bool padded) noexcept {
     std::size_t at = from;
     if (length <= at) return length;
 #ifdef LOGPELLMARK_STATION_SSE2
@@ -48,8 +48,8 @@ inline constexpr StationPlace kMalformedStation{0, 0};
 inline bool IsMalformed(const StationPlace& place) noexcept { return place.start == 0; }
 
 // The station from `from` up to the route; kMalformedStation for a malformed header.
-inline StationPlace StationFrom(const char* header, std::size_t length, std::size_t from,
-                                bool padded) noexcept {
+[[gnu::always_inline]] inline StationPlace StationFrom(const char* header, std::size_t length,
+                                                      std::size_t from, bool padded) noexcept {
     const std::size_t routeStart = RouteStart(header, length, from, padded);
     if (routeStart >= length || routeStart == from) return kMalformedStation;
     // One trailing "*" (a station heard through a digipeater) is not part of the call.
@@ -62,7 +62,8 @@ StationPlace StationOfMaybeIso(const char* header, std::size_t length, bool padd
 
 // Where the station of a header lies, as StationOfHeader takes it; kMalformedStation for a
 // malformed header. With `padded`, 16 bytes past the station's start may be read.
-inline StationPlace StationIn(const char* header, std::size_t length, bool padded) noexcept {
+[[gnu::always_inline]] inline StationPlace StationIn(const char* header, std::size_t length,
+                                                    bool padded) noexcept {
     if (MayOpenInIsoLayout(header, length)) [[unlikely]] {
         return StationOfMaybeIso(header, length, padded);
     }
@@ -70,7 +71,8 @@ inline StationPlace StationIn(const char* header, std::size_t length, bool padde
 }
 
 // StationIn for a line held where kHeaderReadAhead bytes past its end may be read.
-inline StationPlace StationIfWellFormed(const char* header, std::size_t length) noexcept {
+[[gnu::always_inline]] inline StationPlace StationIfWellFormed(const char* header,
+                                                              std::size_t length) noexcept {
     return StationIn(header, length, true);
 }
 

@@ -5,6 +5,7 @@
 // as reading it line by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -25,15 +26,16 @@ using testing::WriteFile;
 
 // A log of `pieces` pieces drawn by `random`: records of wanted and unwanted stations and of
 // every kind, headers without an information line, noise, START lines and ISO headers, with
-// CR LF, LF or CR line ends; with `malformed`, now and then a header without a route; with
-// `longLines`, now and then a line longer than a chunk frames.
+// CR LF, LF or CR line ends; with `malformed`, now and then a header without a route, and
+// information lines that begin with a digit; with `longLines`, now and then a line longer than
+// a chunk frames.
 std::string MakeLog(std::mt19937& random, int pieces, bool malformed, bool longLines) {
     static const char* const kStations[] = {"W1AW", "W1AW-9*", "DL1ABC", "G4XYZ", "K1X-9",
                                             "DB0ABC"};
     static const char* const kReports[] = {"!5130.00N/00700.00E-", "=5130.00N/00700.00E>",
                                            "/123456h5130.00N/00700.00E>", "@x", ">status",
                                            ":DL1ABC   :hi", "`abc", "'def", "_10090556c220",
-                                           "$GPRMC", "", "7 digits first", "T#001"};
+                                           "$GPRMC", "", "T#001"};
     static const char* const kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
     const auto pick = [&](auto& list) {
         return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
@@ -60,8 +62,13 @@ std::string MakeLog(std::mt19937& random, int pieces, bool malformed, bool longL
         } else if (kind < 91 && longLines) {
             const std::string head = random() % 2 ? "x" : "!";
             log += head + std::string(70 * 1024 + random() % 4096, 'x') + pick(kEnds);
+        } else if (malformed) {
+            // An information line that begins with a digit, as a header would: read as a header
+            // where a header without its information line came before, and malformed there.
+            log += Header(stamp(), pick(kStations)) + pick(kEnds) +
+                   std::to_string(random() % 10) + "0 digits" + pick(kEnds);
         } else {
-            log += std::to_string(random() % 10) + "0" + pick(kEnds);  // a digit line as noise
+            log += Header(stamp(), pick(kStations)) + pick(kEnds) + pick(kReports) + pick(kEnds);
         }
     }
     if (random() % 3 == 0 && !log.empty()) {
@@ -108,8 +115,10 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 
 class ChunkedFramerTest : public ::testing::Test {
 protected:
-    // Runs over log.txt with `reading`, asking to stop at yield `stopAt` (from 1; 0: never).
-    Seen Run(const LogReading& reading, std::uint64_t stopAt, bool positions) {
+    // Runs over log.txt with `reading`, asking to stop at yield `stopAt` (from 1; 0: never) of
+    // those the hooks are called at, one in every `yieldEvery`.
+    Seen Run(const LogReading& reading, std::uint64_t stopAt, bool positions,
+             std::uint32_t yieldEvery = 1) {
         std::filesystem::remove(folder_ / "Select.txt");
         Seen seen;
         ExtractRequest request;
@@ -122,6 +131,7 @@ protected:
         ExtractProgress progress;
         request.hooks.progress = &progress;
         request.hooks.currentLines = &seen.lines;
+        request.hooks.yieldEvery = yieldEvery;
         request.hooks.yield = [&] { seen.yields.push_back(progress.bytesRead); };
         if (stopAt != 0) {
             request.hooks.stopRequested = [&] { return seen.yields.size() >= stopAt; };
@@ -202,6 +212,59 @@ TEST_F(ChunkedFramerTest, TinyLogsAndTheirEndsAreFramedAlike) {
                 EXPECT_EQ(Run({threads, chunk}, 0, false), whole);
                 EXPECT_EQ(Run({threads, chunk}, 1, false), Run(lineByLine, 1, false));
             }
+        }
+    }
+}
+
+// With a stride the hooks are called at a log's first yield, at one in every so many after it,
+// and at the first after each MiB read since the last call; a stop asked for at one of them
+// leaves the run where a stop at that yield leaves it without a stride.
+TEST_F(ChunkedFramerTest, TheHooksAreCalledAtTheYieldsTheStridePicks) {
+    const auto picked = [](const std::vector<std::uint64_t>& all, std::uint32_t every) {
+        std::vector<std::uint64_t> calls;
+        std::size_t passed = 0;
+        for (const std::uint64_t place : all) {
+            if (calls.empty() || passed + 1 >= every || place - calls.back() >= (1u << 20)) {
+                calls.push_back(place);
+                passed = 0;
+            } else {
+                ++passed;
+            }
+        }
+        return calls;
+    };
+    LogReading lineByLine;
+    lineByLine.chunked = false;
+    const LogReading readings[] = {lineByLine, {0u, 4096}, {3u, 997}, {}};
+    const struct {
+        const char* name;
+        int pieces;
+        std::uint32_t every;
+    } cases[] = {
+        {"every seventh", 3000, 7},
+        {"once a MiB", 60000, 1000000},
+    };
+    for (const auto& c : cases) {
+        std::mt19937 random(7);
+        WriteFile(folder_ / "log.txt", MakeLog(random, c.pieces, false, false));
+        const Seen all = Run(lineByLine, 0, false);
+        const std::vector<std::uint64_t> calls = picked(all.yields, c.every);
+        ASSERT_GE(calls.size(), 3u) << c.name;
+        // The yield of the stop: the middle call, the how-manieth of all yields it is.
+        const std::uint64_t stopCall = calls.size() / 2 + 1;
+        const auto stopYield = static_cast<std::uint64_t>(
+            std::find(all.yields.begin(), all.yields.end(), calls[stopCall - 1]) -
+            all.yields.begin() + 1);
+        Seen stoppedThere = Run(lineByLine, stopYield, false);
+        stoppedThere.yields = picked(stoppedThere.yields, c.every);
+        for (const LogReading& reading : readings) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", chunks of " << reading.chunkBytes
+                                              << (reading.chunked ? "" : ", line by line"));
+            Seen strided = Run(reading, 0, false, c.every);
+            EXPECT_EQ(strided.yields, calls);
+            strided.yields = all.yields;
+            EXPECT_EQ(strided, all);
+            EXPECT_EQ(Run(reading, stopCall, false, c.every), stoppedThere);
         }
     }
 }

@@ -121,7 +121,8 @@ TEST_F(ChangingLogTest, LogGrownFromHalfARecordIsReadOnWhole) {
             request.hooks.currentLines = &lines;
             int yields = 0;
             request.hooks.yield = [&] {
-                if (++yields == 3) std::ofstream(logPath(), std::ios::binary | std::ios::app) << whole.substr(cut);
+                if (++yields != 3) return;
+                std::ofstream(logPath(), std::ios::binary | std::ios::app) << whole.substr(cut);
             };
             const ExtractResult result = RunExtract(request);
             EXPECT_EQ(result.recordsCopied, kRecords + 1);
@@ -180,7 +181,9 @@ TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
         // past its start marker.
         const std::size_t markerSize = Records::Extract(1).size() - Records::kRecordSize;
         const std::size_t copied =
-            extract.size() < markerSize ? 0 : 4 * ((extract.size() - markerSize) / Records::kRecordSize);
+            extract.size() < markerSize
+                ? 0
+                : 4 * ((extract.size() - markerSize) / Records::kRecordSize);
         EXPECT_EQ(extract, Records::Extract(copied)) << "not a run of whole records";
         EXPECT_GE(copied, 1u);
         // The failure names the line after the last one read.
