@@ -62,9 +62,9 @@ struct YieldStride {
         const std::uint64_t left = every - 1 > passed ? every - 1 - passed : 0;
         std::size_t at = left < to - from ? from + static_cast<std::size_t>(left) : to;
         // Sooner, the first yield a MiB past the last one asked.
-        const std::uint64_t far = askedAt + kMostBytesBetween;
-        const auto farPlace = static_cast<std::uint32_t>(far <= base ? 0 : far - base);
-        at = static_cast<std::size_t>(std::lower_bound(places + from, places + at, farPlace) -
+        const std::uint64_t sooner = askedAt + kMostBytesBetween;
+        const auto soonerAt = static_cast<std::uint32_t>(sooner <= base ? 0 : sooner - base);
+        at = static_cast<std::size_t>(std::lower_bound(places + from, places + at, soonerAt) -
                                       places);
         passed += at - from;
         return at;
