@@ -153,10 +153,6 @@ std::size_t ChunkFrames::LineStart(std::size_t line) const noexcept {
     return line == 0 ? firstStart_ : NextStart(LineReader::Place(ends_[line - 1]));
 }
 
-std::size_t ChunkFrames::LineEnd(std::size_t line) const noexcept {
-    return LineReader::Place(ends_[line]);
-}
-
 bool ChunkFrames::Candidate(std::size_t line) const noexcept {
     if (line >= endCount_) return false;
     const char first = bytes_.data[LineStart(line)];

@@ -105,9 +105,6 @@ public:
     std::size_t LineCount() const noexcept { return lineCount_; }
     std::size_t FirstLineStart() const noexcept { return firstStart_; }
     std::size_t SecondLineStart() const noexcept { return secondStart_; }
-    // Where line `line` starts, for a line of the chunk's or the one after them.
-    std::size_t LineStart(std::size_t line) const noexcept;
-    std::size_t LineEnd(std::size_t line) const noexcept;
 
     // Whether the chunk was framed only the one way from a known start.
     bool FramedFromKnownStart() const noexcept { return known_; }
@@ -142,6 +139,8 @@ private:
                      ChunkSegment& segment) noexcept;
     bool Stage() noexcept;
     std::size_t NextStart(std::size_t end) const noexcept;
+    // Where line `line` starts, for a line of the chunk's or the one after them.
+    std::size_t LineStart(std::size_t line) const noexcept;
     bool Candidate(std::size_t line) const noexcept;
 
     // Room, in entries.

@@ -28,8 +28,8 @@ namespace logpellmark {
 class ChunkedFramer : public LogFramer {
 public:
     // The framer for `log`, which stays the caller's and is read from where it stands; none
-    // when the log is no regular file or cannot be mapped. `yield` is asked where the rules
-    // say (they say whether considered records are followed by yields).
+    // when the log is no regular file. `yield` is asked where the rules say (whether
+    // considered records are followed by yields) and `stride` picks.
     static std::unique_ptr<ChunkedFramer> Open(std::FILE* log, std::string name,
                                                CurrentLines* lines, Yield yield,
                                                const YieldStride& stride,

@@ -1,6 +1,6 @@
 // The walk over a list of line ends that frames them into records: which line is a header,
 // which its information line, which records are handed over and where the yields fall. The
-// record framer walks the blocks it reads with it, the chunk framer each piece of a mapped log.
+// record framer walks the blocks it reads with it, the chunk framer each chunk of a log file.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// Choosing how a log is framed: in chunks where it is a regular file that can be mapped, line
-// by line as it comes otherwise.
+// Choosing how a log is framed: in chunks where it is a regular file, line by line as it comes
+// otherwise.
 #include "log_framer.h"
 
 #include <algorithm>

@@ -118,7 +118,7 @@ struct LogReading {
 };
 
 // The framer for `log` (which stays the caller's), named `name` in failures: the chunked one
-// for a regular file it can map, the record framer for anything else. `lines`, when not null,
+// for a regular file, the record framer for anything else. `lines`, when not null,
 // is where the lines read last are left. `yield`, when set, is asked once before the first
 // header search and once after every considered record, each time only when a line follows,
 // and at every block read while one line runs on past a block, at the yields `yieldEvery`
