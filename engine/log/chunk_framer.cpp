@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kScanStretch = 16 * 1024;
 constexpr std::size_t kLookAheadStretch = 1024;
 
-
 std::size_t RoundUp64(std::size_t size) noexcept { return (size + 63) / 64 * 64; }
 
 // The first line that starts at or after `bytes.ownedFrom`: the line running into it ends

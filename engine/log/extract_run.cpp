@@ -12,8 +12,8 @@
 #include "extract_place.h"
 #include "failure.h"
 #include "file_names.h"
-#include "log_text.h"
 #include "log_framer.h"
+#include "log_text.h"
 #include "record_copier.h"
 
 namespace logpellmark {
