@@ -19,6 +19,9 @@ constexpr std::size_t kLookAheadStretch = 1024;
 
 std::size_t RoundUp64(std::size_t size) noexcept { return (size + 63) / 64 * 64; }
 
+// A yield at every line held, walked both ways, and one more.
+std::size_t YieldsRoomFor(std::size_t endsRoom) noexcept { return 2 * endsRoom + 1; }
+
 // The first line that starts at or after `bytes.ownedFrom`: the line running into it ends
 // first. At or past ownedTo when the chunk holds no line start.
 std::size_t FirstStartOf(const ChunkBytes& bytes) noexcept {
@@ -42,10 +45,9 @@ struct RefusingLongLines {
 
     bool Refuses(std::size_t at, std::size_t start, std::size_t end) const noexcept {
         if (end - start > kLongestChunkLine) return true;
-        const char first = data[start];
-        if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(ends[at])) return false;
+        if (!ReadsAsHeader(data[start], ends[at])) return false;
         if (at + 1 >= endCount) return true;
-        const std::size_t nextStart = end + 1 + (data[end] == '\r' && data[end + 1] == '\n');
+        const std::size_t nextStart = LineReader::StartAfter(data, end);
         return LineReader::Place(ends[at + 1]) - nextStart > kLongestChunkLine;
     }
 
@@ -114,8 +116,7 @@ ChunkFrames::ChunkFrames(std::size_t chunkBytes)
     // handed over every 256; a log of shorter lines, or of more records wanted, makes more.
     : endsRoom_(chunkBytes / 24 + kScanStretch + kLineScanSlack),
       recordsRoom_(chunkBytes / 256 + 64),
-      // A yield at every line held, walked both ways, and one more.
-      yieldsRoom_(2 * endsRoom_ + 1),
+      yieldsRoom_(YieldsRoomFor(endsRoom_)),
       stagedRoom_(chunkBytes / 8 + 4096),
       ends_(new std::uint32_t[endsRoom_]),
       records_(new ChunkRecord[recordsRoom_]),
@@ -128,8 +129,8 @@ void ChunkFrames::Grow() {
         ends_.reset(new std::uint32_t[endsRoom_ * 2]);
         endsRoom_ *= 2;
         yields_.reset();
-        yields_.reset(new std::uint32_t[2 * endsRoom_ + 1]);
-        yieldsRoom_ = 2 * endsRoom_ + 1;
+        yields_.reset(new std::uint32_t[YieldsRoomFor(endsRoom_)]);
+        yieldsRoom_ = YieldsRoomFor(endsRoom_);
     }
     if (recordsShort_) {
         records_.reset();
@@ -144,8 +145,7 @@ void ChunkFrames::Grow() {
 }
 
 std::size_t ChunkFrames::NextStart(std::size_t end) const noexcept {
-    const char* const data = bytes_.data;
-    return end + 1 + (data[end] == '\r' && data[end + 1] == '\n');
+    return LineReader::StartAfter(bytes_.data, end);
 }
 
 std::size_t ChunkFrames::LineStart(std::size_t line) const noexcept {
@@ -154,23 +154,25 @@ std::size_t ChunkFrames::LineStart(std::size_t line) const noexcept {
 
 bool ChunkFrames::Candidate(std::size_t line) const noexcept {
     if (line >= endCount_) return false;
-    const char first = bytes_.data[LineStart(line)];
-    return BeginsWithDigit({&first, 1}) && !LineReader::HoldsWord(ends_[line]);
+    return ReadsAsHeader(bytes_.data[LineStart(line)], ends_[line]);
 }
 
 bool ChunkFrames::ScanStretch() noexcept {
     if (scanDone_) return true;
+    // Whether the line after the chunk's last one has ended: the line before the last found
+    // starts no line of the chunk's.
+    const auto lineAfterEnded = [&] {
+        return endCount_ >= 2 &&
+               NextStart(LineReader::Place(ends_[endCount_ - 2])) >= bytes_.ownedTo;
+    };
     std::size_t to;
     if (scanAt_ < ownedEnd_) {
         to = std::min(ownedEnd_, scanAt_ + kScanStretch);
-    } else if (scanAt_ < bytes_.dataEnd &&
-               !(endCount_ >= 2 &&
-                 NextStart(LineReader::Place(ends_[endCount_ - 2])) >= bytes_.ownedTo)) {
+    } else if (scanAt_ < bytes_.dataEnd && !lineAfterEnded()) {
         // On past the chunk's own bytes until the line after its last one has ended too.
         to = std::min(bytes_.dataEnd, scanAt_ + kLookAheadStretch);
     } else if (scanAt_ >= bytes_.dataEnd && bytes_.dataEnd < bytes_.heldEnd &&
-               !(endCount_ >= 2 &&
-                 NextStart(LineReader::Place(ends_[endCount_ - 2])) >= bytes_.ownedTo)) {
+               !lineAfterEnded()) {
         // The line after the chunk's last one runs on past the bytes read so far.
         bytesShort_ = true;
         return false;

@@ -78,6 +78,10 @@ struct ChunkSegment {
     WalkEnd end = WalkEnd::ListEnd;
     // Where the walk stood: its lines read last, records found, a yield due.
     LineWalk walk;
+
+    // Whether the segment reads a line: the walk's state after it holds then, and a yield due
+    // before it comes before its first line.
+    bool ReadsALine() const noexcept { return endLine > firstLine || end == WalkEnd::Malformed; }
 };
 
 // The framing of one chunk, in memory of its own that is reused from chunk to chunk. The
@@ -178,7 +182,6 @@ private:
     ChunkSegment segments_[3];
     bool known_ = false;
     bool shared_ = false;
-    std::size_t knownLine_ = 0;
 };
 
 }  // namespace logpellmark

@@ -43,17 +43,15 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
                                                    const LineWalkRules& rules,
                                                    const LogReading& reading) {
     if (!reading.chunked) return nullptr;
-    std::unique_ptr<LogPieces> pieces = LogPieces::Of(log);
-    if (!pieces) return nullptr;
-    std::uint64_t size = 0;
-    if (!pieces->SizeNow(size)) return nullptr;
-    std::unique_ptr<ChunkedFramer> framer(new ChunkedFramer(log, std::move(name), lines,
-                                                            std::move(yield), stride, rules,
-                                                            std::move(pieces), reading));
+    const LogPieces pieces(log);
+    const std::optional<std::uint64_t> size = pieces.SizeNow();
+    if (!size) return nullptr;  // no regular file
+    std::unique_ptr<ChunkedFramer> framer(new ChunkedFramer(
+        log, std::move(name), lines, std::move(yield), stride, rules, pieces, reading));
     framer->readStart_ = StreamPosition(log);
-    framer->logSize_ = size > framer->readStart_ ? size - framer->readStart_ : 0;
+    framer->logSize_ = *size > framer->readStart_ ? *size - framer->readStart_ : 0;
     char start[64];
-    const std::size_t got = framer->pieces_->ReadAt(framer->readStart_, start, sizeof start);
+    const std::size_t got = framer->pieces_.ReadAt(framer->readStart_, start, sizeof start);
     framer->beginsAsUtf16_ = LooksLikeUtf16({start, got});
     framer->chunks_ = (framer->logSize_ + framer->chunkBytes_ - 1) / framer->chunkBytes_;
     const unsigned processors = UsableProcessors();
@@ -80,14 +78,14 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
 
 ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                              const YieldStride& stride, const LineWalkRules& rules,
-                             std::unique_ptr<LogPieces> pieces, const LogReading& reading)
+                             const LogPieces& pieces, const LogReading& reading)
     : log_(log),
       name_(std::move(name)),
       lines_(lines),
       yield_(std::move(yield)),
       stride_(stride),
       rules_(rules),
-      pieces_(std::move(pieces)),
+      pieces_(pieces),
       // Places in a chunk are kept in 31 bits.
       chunkBytes_(std::clamp<std::size_t>(reading.chunkBytes, 16, std::size_t{1} << 30)),
       yieldDue_(rules.yields) {}
@@ -123,7 +121,7 @@ bool ChunkedFramer::ReadInto(const Slot& slot, char* buffer, std::size_t from,
                              std::size_t to) const noexcept {
     char* const data = DataIn(slot, buffer);
     const std::size_t got =
-        pieces_->ReadAt(readStart_ + slot.viewStart + from, data + from, to - from);
+        pieces_.ReadAt(readStart_ + slot.viewStart + from, data + from, to - from);
     // What may be read past the data holds nothing that is taken for the log's.
     std::memset(data + from + got, 0, kChunkPadding);
     return got == to - from;
@@ -233,8 +231,7 @@ ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
         // The log must hold at least what it held when it was planned; what it holds past
         // the lines read (a last line without an ending, or what was appended meanwhile) the
         // record framer reads.
-        std::uint64_t size = readStart_ + logSize_;
-        pieces_->SizeNow(size);
+        const std::uint64_t size = pieces_.SizeNow().value_or(readStart_ + logSize_);
         if (size < readStart_ + logSize_) FailCut();
         if (readStart_ + resumeAt_ < size) {
             TakeOver(resumeAt_, lineIndex_);
@@ -322,9 +319,7 @@ bool ChunkedFramer::Replay(FramedRecord& record) {
 
 bool ChunkedFramer::BeginSegment(const ChunkSegment& segment) {
     // A yield due from the segment before comes before this one's first line, when it reads one.
-    const bool readsLine =
-        segment.endLine > segment.firstLine || segment.end == WalkEnd::Malformed;
-    if (!yieldDue_ || !readsLine) return true;
+    if (!yieldDue_ || !segment.ReadsALine()) return true;
     yieldDue_ = false;
     const std::uint64_t place = InLog(segment.firstStart);
     if (!stride_.Asks(place) || !YieldAt(place)) return true;
@@ -334,17 +329,8 @@ bool ChunkedFramer::BeginSegment(const ChunkSegment& segment) {
 }
 
 void ChunkedFramer::EndSegment(const ChunkSegment& segment) {
-    const LineWalk& walk = segment.walk;
-    if (walk.header.start != WalkedLine::kNone) {
-        header_ = {InLog(walk.header.start), walk.header.length};
-    }
-    if (walk.information.start != WalkedLine::kNone) {
-        information_ = {InLog(walk.information.start), walk.information.length};
-    }
-    recordsFound_ += walk.recordsFound;
-    if (segment.endLine > segment.firstLine || segment.end == WalkEnd::Malformed) {
-        yieldDue_ = walk.yieldDue;
-    }
+    TakeWalk(segment.walk);
+    if (segment.ReadsALine()) yieldDue_ = segment.walk.yieldDue;
     lineIndex_ = linesBefore_ + segment.endLine;
     if (segment.end == WalkEnd::Malformed) throw Failure(ErrorNumber::InvalidArgument);
     resumeAt_ = InLog(segment.endStart);
@@ -364,6 +350,16 @@ void ChunkedFramer::Deliver(const ChunkRecord& found, FramedRecord& record) {
     record.considered = found.considered;
 }
 
+void ChunkedFramer::TakeWalk(const LineWalk& walk) noexcept {
+    if (walk.header.start != WalkedLine::kNone) {
+        header_ = {InLog(walk.header.start), walk.header.length};
+    }
+    if (walk.information.start != WalkedLine::kNone) {
+        information_ = {InLog(walk.information.start), walk.information.length};
+    }
+    recordsFound_ += walk.recordsFound;
+}
+
 bool ChunkedFramer::YieldAt(std::uint64_t place) {
     stopped_ = yield_(place);
     return stopped_;
@@ -378,14 +374,7 @@ bool ChunkedFramer::StopAtYield(const ChunkSegment& segment, std::size_t yield,
         ChunkBytes bytes = slot.bytes;
         bytes.data = DataIn(slot, buffer);
         std::size_t at = 0;
-        const LineWalk walk = slot.frames.WalkToYield(bytes, segment, yield, at);
-        if (walk.header.start != WalkedLine::kNone) {
-            header_ = {InLog(walk.header.start), walk.header.length};
-        }
-        if (walk.information.start != WalkedLine::kNone) {
-            information_ = {InLog(walk.information.start), walk.information.length};
-        }
-        recordsFound_ += walk.recordsFound;
+        TakeWalk(slot.frames.WalkToYield(bytes, segment, yield, at));
         lineIndex_ = linesBefore_ + at;
     }
     stoppedAt_ = place;
@@ -410,16 +399,17 @@ void ChunkedFramer::FailCut() {
 
 bool ChunkedFramer::Stop() noexcept {
     stopped_ = true;
-    StopThreads();
-    HandOverLines();
-    if (lines_ != nullptr) lines_->lineNumber = lineIndex_;
-    return false;
+    return EndAtLine();
 }
 
 bool ChunkedFramer::Finish() noexcept {
     finished_ = true;
-    StopThreads();
     lineIndex_ = linesBefore_;
+    return EndAtLine();
+}
+
+bool ChunkedFramer::EndAtLine() noexcept {
+    StopThreads();
     HandOverLines();
     if (lines_ != nullptr) lines_->lineNumber = lineIndex_;
     return false;
@@ -451,10 +441,7 @@ void ChunkedFramer::LeaveLinesAtFailure(bool outOfMemory) noexcept {
     }
     StopThreads();
     HandOverLines();
-    if (lines_ == nullptr) return;
-    const bool noByte = logSize_ == 0;
-    lines_->lineNumber = lineIndex_ + (!finished_ && !noByte ? 1 : 0);
-    if (!finished_ && noByte) lines_->step = RunStep::BeforeAnyLine;
+    if (lines_ != nullptr) LeaveLineOfFailure(*lines_, lineIndex_, finished_, logSize_ == 0);
 }
 
 void ChunkedFramer::HandOverLines() noexcept {
@@ -471,7 +458,7 @@ void ChunkedFramer::LeaveLine(bool information, const LogLine& line) noexcept {
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(line.length, kCurrentLineBytesKept));
         text.resize(wanted);
-        text.resize(pieces_->ReadAt(readStart_ + line.start, text.data(), wanted));
+        text.resize(pieces_.ReadAt(readStart_ + line.start, text.data(), wanted));
     } catch (...) {
         text.clear();
     }

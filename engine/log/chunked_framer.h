@@ -58,7 +58,7 @@ private:
 
     ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                   const YieldStride& stride, const LineWalkRules& rules,
-                  std::unique_ptr<LogPieces> pieces, const LogReading& reading);
+                  const LogPieces& pieces, const LogReading& reading);
 
     // The chunks and their slots. A chunk is read into the buffer of the thread that frames it.
     void Plan(std::uint64_t chunk, Slot& slot) noexcept;
@@ -79,12 +79,16 @@ private:
     bool BeginSegment(const ChunkSegment& segment);
     void EndSegment(const ChunkSegment& segment);
     void Deliver(const ChunkRecord& found, FramedRecord& record);
+    // Takes the lines read last and the records found from a walk of the current chunk.
+    void TakeWalk(const LineWalk& walk) noexcept;
     bool YieldAt(std::uint64_t place);
     bool StopAtYield(const ChunkSegment& segment, std::size_t yield, std::uint64_t place);
     void TakeOver(std::uint64_t place, std::uint64_t linesBefore);
     [[noreturn]] void FailCut();
     bool Stop() noexcept;
     bool Finish() noexcept;
+    // Ends the run at lineIndex_, with the lines read last left; gives false.
+    bool EndAtLine() noexcept;
     void HandOverLines() noexcept;
     void LeaveLine(bool information, const LogLine& line) noexcept;
     std::uint64_t InLog(std::size_t place) const noexcept;
@@ -95,7 +99,7 @@ private:
     Yield yield_;
     YieldStride stride_;
     const LineWalkRules rules_;
-    std::unique_ptr<LogPieces> pieces_;
+    const LogPieces pieces_;
     const std::size_t chunkBytes_;
     std::uint64_t readStart_ = 0;  // the file's offset where the log is read from
     std::uint64_t logSize_ = 0;    // the bytes from there to the file's end, as last known

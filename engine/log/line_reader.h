@@ -67,6 +67,11 @@ public:
 
     static std::size_t Place(std::uint32_t end) noexcept { return end & ~kWordFlag; }
     static bool HoldsWord(std::uint32_t end) noexcept { return (end & kWordFlag) != 0; }
+    // Where the next line starts in `data` after a line that ends at `end`.
+    [[gnu::always_inline]] static std::size_t StartAfter(const char* data,
+                                                         std::size_t end) noexcept {
+        return end + 1 + (data[end] == '\r' && data[end + 1] == '\n');
+    }
 
     // The line ends in the block read last, once; nothing when they have been given already:
     // then Read, and ask again. Valid until the next call to FindMore or Read.
@@ -94,9 +99,7 @@ public:
     bool OpenLineHoldsWord() const noexcept { return slots_[current_].openLineHoldsWord; }
 
     // Where the next line starts after a line that ends at `end`.
-    std::size_t NextStart(std::size_t end) const noexcept {
-        return end + 1 + (data_[end] == '\r' && data_[end + 1] == '\n');
-    }
+    std::size_t NextStart(std::size_t end) const noexcept { return StartAfter(data_, end); }
 
     // Bytes of the log before `place` of the data held, line endings included.
     std::uint64_t BytesBefore(std::size_t place) const noexcept {

@@ -15,6 +15,12 @@
 
 namespace logpellmark {
 
+// IsHeaderLine for a line that begins with `first` and ends at `end`, with the word looked for
+// while the line's end was found.
+[[gnu::always_inline]] inline bool ReadsAsHeader(char first, std::uint32_t end) noexcept {
+    return BeginsWithDigit({&first, 1}) && !LineReader::HoldsWord(end);
+}
+
 // A line by its place in the walked data; kNone when there is none.
 struct WalkedLine {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -24,9 +30,13 @@ struct WalkedLine {
 
 // What decides the walk, fixed for a run.
 struct LineWalkRules {
-    LineWalkRules(const ReportKinds& considered, const ReportKinds& handed,
+    // Records of the kinds `noticed` are handed over too, marked as not considered.
+    LineWalkRules(const ReportKinds& considered, const ReportKinds& noticed,
                   const StationMatcher* stations, bool yieldAfterConsidered)
-        : kinds(considered), handedOver(handed), wanted(stations), yields(yieldAfterConsidered) {
+        : kinds(considered),
+          handedOver(considered.With(noticed)),
+          wanted(stations),
+          yields(yieldAfterConsidered) {
         for (int c = 0; c < 256; ++c) {
             const bool isConsidered = kinds.Has(static_cast<char>(c));
             kindBits[static_cast<std::size_t>(c)] = static_cast<unsigned char>(
@@ -102,7 +112,7 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
         const std::size_t start = next;
         const std::size_t end = LineReader::Place(ends[i]) + offset;
         const std::size_t length = end - start;
-        next = end + 1 + (data[end] == '\r' && data[end + 1] == '\n');
+        next = LineReader::StartAfter(data, end);
         // An empty line's first byte is its own CR or LF, neither a digit nor a report kind,
         // so the first-byte tests below need no test for emptiness.
         const char first = data[start];
@@ -129,8 +139,7 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                 }
             }
             header = {start, length};
-            // IsHeaderLine, with the word looked for while the line's end was found.
-            if (!BeginsWithDigit({&first, 1}) || LineReader::HoldsWord(ends[i])) continue;
+            if (!ReadsAsHeader(first, ends[i])) continue;
             // A malformed header ends the walk here, even when it is the last line.
             const StationPlace found = StationIfWellFormed(data + start, length);
             if (IsMalformed(found)) [[unlikely]] {

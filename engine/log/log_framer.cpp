@@ -15,7 +15,7 @@ std::unique_ptr<LogFramer> OpenLogFramer(std::FILE* log, std::string name, Curre
                                          const ReportKinds& kinds, const ReportKinds& noticed,
                                          const StationMatcher* wanted,
                                          const LogReading& reading) {
-    const LineWalkRules rules{kinds, kinds.With(noticed), wanted, static_cast<bool>(yield)};
+    const LineWalkRules rules{kinds, noticed, wanted, static_cast<bool>(yield)};
     YieldStride stride;
     stride.every = std::max<std::uint32_t>(yieldEvery, 1);
     if (std::unique_ptr<ChunkedFramer> chunked =

@@ -76,6 +76,15 @@ struct YieldStride {
     }
 };
 
+// Leaves the line a failure happened at, after `linesRead` lines: the one after them, unless
+// the log was read to its end. A failure before the log gave a byte (a folder given as the
+// log, say) is at no line.
+inline void LeaveLineOfFailure(CurrentLines& lines, std::uint64_t linesRead, bool finished,
+                               bool noByte) noexcept {
+    lines.lineNumber = linesRead + (!finished && !noByte ? 1 : 0);
+    if (!finished && noByte) lines.step = RunStep::BeforeAnyLine;
+}
+
 class LogFramer {
 public:
     // Asked at each yield point with the bytes of the log before the line about to be read;

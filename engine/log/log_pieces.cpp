@@ -17,16 +17,8 @@
 
 namespace logpellmark {
 
-std::unique_ptr<LogPieces> LogPieces::Of(std::FILE* stream) {
-    if (!RegularFileSize(stream)) return nullptr;
-    return std::unique_ptr<LogPieces>(new LogPieces(stream));
-}
-
-bool LogPieces::SizeNow(std::uint64_t& size) const noexcept {
-    const auto now = RegularFileSize(stream_);
-    if (!now) return false;
-    size = *now;
-    return true;
+std::optional<std::uint64_t> LogPieces::SizeNow() const noexcept {
+    return RegularFileSize(stream_);
 }
 
 std::size_t LogPieces::ReadAt(std::uint64_t start, char* into, std::size_t size) const noexcept {

@@ -15,18 +15,13 @@ namespace {
 // A line the framer skips is held whole up to this length; past it only its start is kept.
 constexpr std::size_t kLongestHeldSkippedLine = 64 * 1024;
 
-LineWalkRules RulesOf(const ReportKinds& kinds, const ReportKinds& noticed,
-                      const StationMatcher* wanted, bool yields) {
-    return {kinds, kinds.With(noticed), wanted, yields};
-}
-
 }  // namespace
 
 RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
                            const ReportKinds& kinds, const ReportKinds& noticed,
                            const StationMatcher* wanted)
     : RecordFramer(log, std::move(name), lines, yield,
-                   RulesOf(kinds, noticed, wanted, static_cast<bool>(yield)),
+                   LineWalkRules{kinds, noticed, wanted, static_cast<bool>(yield)},
                    TakeOver{0, 0, static_cast<bool>(yield), YieldStride{}}) {}
 
 RecordFramer::RecordFramer(std::FILE* log, std::string name, CurrentLines* lines, Yield yield,
@@ -231,11 +226,12 @@ void RecordFramer::FinishSkipped() noexcept {
 
 void RecordFramer::LeaveLineNumber(bool failed) noexcept {
     if (lines_ == nullptr) return;
-    // A failure before the log gave a byte (a folder given as the log, say) is at no line.
-    const bool noByte = BytesRead() == 0;
-    const bool atALine = failed && !finished_ && !noByte;
-    lines_->lineNumber = linesBefore_ + at_ + (atALine ? 1 : 0);
-    if (failed && !finished_ && noByte) lines_->step = RunStep::BeforeAnyLine;
+    const std::uint64_t linesRead = linesBefore_ + at_;
+    if (failed) {
+        LeaveLineOfFailure(*lines_, linesRead, finished_, BytesRead() == 0);
+    } else {
+        lines_->lineNumber = linesRead;
+    }
 }
 
 }  // namespace logpellmark
