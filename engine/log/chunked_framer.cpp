@@ -24,12 +24,29 @@ enum SlotState : int { kEmpty, kFramed };
 // A page of memory as the system copies files into it.
 constexpr std::size_t kPage = 4096;
 
+// How much of a log is mapped at a time, where it is mapped: with the slots' chunks spanning
+// a few MiB, the slots hold two windows at most, and the run maps some 60 a GiB.
+constexpr std::size_t kWindowBytes = std::size_t{16} << 20;
+// The slots for each thread that frames chunks, the run's own among them.
+constexpr std::uint64_t kSlotsPerFramer = 4;
+
+// Chunks up to this size are framed in mapped windows; larger ones are read.
+constexpr std::size_t kLargestMappedChunk = std::size_t{1} << 20;
+
+// The windows a log is framed in, where it is mapped.
+std::optional<LogMapping> MappingFor(std::FILE* log, const LogReading& reading) {
+    if (!LogMapping::Available() || reading.chunkBytes > kLargestMappedChunk) return std::nullopt;
+    return LogMapping(fileno(log));
+}
+
 }  // namespace
 
 struct ChunkedFramer::Slot {
     explicit Slot(std::size_t chunkBytes) : frames(chunkBytes) {}
     ChunkFrames frames;
     ChunkBytes bytes;  // as framed; the data is another chunk's once the chunk is framed
+    // The mapped window that holds the chunk's bytes; none when they are read.
+    std::shared_ptr<const MappedWindow> window;
     std::uint64_t chunk = 0;
     std::uint64_t viewStart = 0;  // the log's place of bytes.data[0]
     bool cut = false;             // the file held fewer bytes than planned
@@ -55,8 +72,9 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
     framer->beginsAsUtf16_ = LooksLikeUtf16({start, got});
     framer->chunks_ = (framer->logSize_ + framer->chunkBytes_ - 1) / framer->chunkBytes_;
     const unsigned processors = UsableProcessors();
+    // The run frames chunks too while it waits for one: a thread for each other processor.
     unsigned threads = reading.threads.value_or(
-        processors > 1 ? std::min(processors, LogReading::kMostFramingThreads) : 0);
+        processors > 1 ? std::min(processors - 1, LogReading::kMostFramingThreads) : 0);
     // A log of one chunk costs less framed on the run's thread than a thread costs to start.
     if (!reading.threads && framer->chunks_ <= 1) threads = 0;
     // Room as a chunk of this log needs it: a small log's run costs little to begin.
@@ -64,7 +82,11 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
         static_cast<std::size_t>(std::min<std::uint64_t>(framer->chunkBytes_, framer->logSize_));
     const std::size_t viewRoom = static_cast<std::size_t>(
         std::min<std::uint64_t>(framer->chunkBytes_ + kChunkLookAhead, framer->logSize_));
-    framer->slots_.resize(threads > 0 ? 2 * std::size_t{threads} : 1);
+    // Slots enough that the framers seldom wait for the run to hand a chunk over.
+    framer->slots_.resize(threads > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                            kSlotsPerFramer * (threads + 1),
+                                            std::max<std::uint64_t>(framer->chunks_, 2)))
+                                      : 1);
     for (auto& slot : framer->slots_) slot = std::make_unique<Slot>(chunkRoom);
     const std::size_t bufferSize = kPage + 1 + viewRoom + kChunkPadding;
     framer->buffers_.resize(std::size_t{threads} + 1);
@@ -86,6 +108,7 @@ ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lin
       stride_(stride),
       rules_(rules),
       pieces_(pieces),
+      mapping_(MappingFor(log, reading)),
       // Places in a chunk are kept in 31 bits.
       chunkBytes_(std::clamp<std::size_t>(reading.chunkBytes, 16, std::size_t{1} << 30)),
       yieldDue_(rules.yields) {}
@@ -109,6 +132,14 @@ void ChunkedFramer::Plan(std::uint64_t chunk, Slot& slot) noexcept {
     slot.bytes.ownedTo = static_cast<std::size_t>(ownedEnd - viewStart);
     slot.bytes.heldEnd = static_cast<std::size_t>(viewEnd - viewStart);
     slot.bytes.dataEnd = std::min(slot.bytes.heldEnd, slot.bytes.ownedTo + kChunkFirstLookAhead);
+    slot.window.reset();
+    if (mapping_) {
+        // What the framing may read past the chunk's bytes must lie in the file too: a chunk at
+        // the log's end is read.
+        const std::uint64_t from = readStart_ + viewStart;
+        const std::uint64_t to = from + slot.bytes.heldEnd + kChunkPadding;
+        if (to <= readStart_ + logSize_) slot.window = mapping_->Holding(from, to, kWindowBytes);
+    }
 }
 
 char* ChunkedFramer::DataIn(const Slot& slot, char* buffer) const noexcept {
@@ -127,13 +158,31 @@ bool ChunkedFramer::ReadInto(const Slot& slot, char* buffer, std::size_t from,
     return got == to - from;
 }
 
+bool ChunkedFramer::Hold(Slot& slot, char* buffer) const noexcept {
+    if (slot.window) {
+        slot.bytes.data = slot.window->Data() + (readStart_ + slot.viewStart - slot.window->Start());
+        slot.bytes.dataEnd = slot.bytes.heldEnd;
+        return true;
+    }
+    slot.bytes.data = DataIn(slot, buffer);
+    return ReadInto(slot, buffer, 0, slot.bytes.dataEnd);
+}
+
+bool ChunkedFramer::StillHeld(const Slot& slot) const noexcept {
+    const std::size_t end = slot.bytes.heldEnd + kChunkPadding;
+    if (slot.window->CutBefore(slot.bytes.data + end)) return false;
+    // A cut inside a page leaves its end reading as zeros, with no page found gone.
+    const std::optional<std::uint64_t> size = pieces_.SizeNow();
+    return !size || *size >= readStart_ + slot.viewStart + end;
+}
+
 void ChunkedFramer::FrameIn(Slot& slot, char* buffer,
                             std::optional<std::size_t> knownStart) noexcept {
     // A file found shorter than planned was cut: the run fails when it comes to this chunk.
-    slot.cut = !ReadInto(slot, buffer, 0, slot.bytes.dataEnd);
+    slot.cut = !Hold(slot, buffer);
     if (!slot.cut) {
-        slot.bytes.data = DataIn(slot, buffer);
         slot.outcome = slot.frames.Frame(slot.bytes, rules_, knownStart);
+        if (slot.window) slot.cut = !StillHeld(slot);
         if (slot.outcome == ChunkFrames::Outcome::NeedsBytes) {
             // A record runs on past what was read to begin with.
             slot.cut = !ReadInto(slot, buffer, slot.bytes.dataEnd, slot.bytes.heldEnd);
@@ -248,10 +297,7 @@ ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
         FrameIn(slot, ownBuffer, known());
     }
     for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            framed_.wait(lock, [&slot] { return slot.state != kEmpty; });
-        }
+        AwaitFramed(slot, known());
         if (slot.cut) FailCut();
         if (slot.outcome == ChunkFrames::Outcome::NeedsRoom) {
             slot.frames.Grow();
@@ -274,6 +320,24 @@ ChunkedFramer::Opened ChunkedFramer::OpenChunk() {
     segment_ = 0;
     segmentBegun_ = false;
     return Opened::Chunk;
+}
+
+void ChunkedFramer::AwaitFramed(Slot& slot, std::size_t knownStart) noexcept {
+    char* const ownBuffer = buffers_.back().get();
+    std::unique_lock lock(mutex_);
+    while (slot.state == kEmpty) {
+        if (taken_ >= queued_) {
+            framed_.wait(lock);
+            continue;
+        }
+        // Rather than wait, the run frames the next chunk no thread has taken yet: its own
+        // the one way it goes on.
+        const std::uint64_t chunk = taken_++;
+        lock.unlock();
+        Slot& taken = *slots_[chunk % slots_.size()];
+        FrameIn(taken, ownBuffer, &taken == &slot ? std::optional(knownStart) : std::nullopt);
+        lock.lock();
+    }
 }
 
 bool ChunkedFramer::Replay(FramedRecord& record) {

@@ -20,6 +20,7 @@
 #include "current_lines.h"
 #include "line_walk.h"
 #include "log_framer.h"
+#include "log_mapping.h"
 #include "log_pieces.h"
 #include "record_framer.h"
 
@@ -66,6 +67,12 @@ private:
     // Where in `buffer` the slot's bytes go; reads the slot's bytes [from, to) there, padded:
     // false when the file holds fewer.
     char* DataIn(const Slot& slot, char* buffer) const noexcept;
+    // Holds the slot's bytes: in its mapped window, or read into `buffer`. False when the file
+    // holds fewer bytes than planned.
+    bool Hold(Slot& slot, char* buffer) const noexcept;
+    // Whether the bytes of the slot's window just framed (and staged) were the file's: the
+    // file, cut under a window, reads as zeros where it was cut.
+    bool StillHeld(const Slot& slot) const noexcept;
     bool ReadInto(const Slot& slot, char* buffer, std::size_t from, std::size_t to) const noexcept;
     void QueueMore() noexcept;
     void Work(char* buffer) noexcept;
@@ -75,6 +82,9 @@ private:
     // The run through the chunks, in log order.
     enum class Opened { Chunk, TakenOver, End };
     Opened OpenChunk();
+    // Waits until the slot's chunk is framed, framing chunks no thread has taken meanwhile;
+    // the slot's own from where the run goes on in it.
+    void AwaitFramed(Slot& slot, std::size_t knownStart) noexcept;
     bool Replay(FramedRecord& record);
     bool BeginSegment(const ChunkSegment& segment);
     void EndSegment(const ChunkSegment& segment);
@@ -100,6 +110,8 @@ private:
     YieldStride stride_;
     const LineWalkRules rules_;
     const LogPieces pieces_;
+    // Where a regular file is mapped, the windows its chunks are framed in.
+    std::optional<LogMapping> mapping_;
     const std::size_t chunkBytes_;
     std::uint64_t readStart_ = 0;  // the file's offset where the log is read from
     std::uint64_t logSize_ = 0;    // the bytes from there to the file's end, as last known

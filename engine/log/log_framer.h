@@ -113,9 +113,10 @@ public:
     virtual void LeaveLinesAtFailure(bool outOfMemory) noexcept = 0;
 };
 
-// How a regular file is framed. By default in chunks of kDefaultChunkBytes, on as many threads
-// as there are processors to run them (up to kMostFramingThreads), or on the run's own thread
-// where there is one processor.
+// How a regular file is framed. By default in chunks of kDefaultChunkBytes, on a thread for
+// each processor but one (up to kMostFramingThreads) and on the run's own thread, which frames
+// the chunks no thread has taken while it waits for the next one; or on the run's own thread
+// alone where there is one processor.
 struct LogReading {
     static constexpr std::size_t kDefaultChunkBytes = std::size_t{512} << 10;
     static constexpr unsigned kMostFramingThreads = 4;

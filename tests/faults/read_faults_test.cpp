@@ -16,6 +16,7 @@
 #include "extract_run.h"
 #include "failure.h"
 #include "fault_fixture.h"
+#include "log_mapping.h"
 #include "station_patterns.h"
 
 namespace logpellmark::testing {
@@ -26,18 +27,22 @@ using Records = NumberedRecords;
 
 // ---- The log changing under a run, driven from the yield hook ------------------------------
 
-// The ways a log may be read: line by line, in the default chunks (one for these logs), and in
-// chunks framed side by side on two threads: the log split in two halves, or in sixteen parts.
+// The ways a log may be read: line by line, in the default chunks, and in chunks framed side
+// by side on two threads: the log split in two halves, or in sixteen parts; and in chunks the
+// run frames itself, as it comes to them. Where files are mapped, 256 KiB chunks are framed in
+// windows of the mapped log, and a run that frames them itself reads a log cut at its third
+// yield through a window mapped before the cut.
 struct Reading {
     const char* name;
     LogReading reading;
+    bool readsCutWindow = false;
 };
 const Reading kReadings[] = {
     {"read line by line", {std::nullopt, LogReading::kDefaultChunkBytes, false}},
     {"read in the default chunks", {}},
     {"split in two halves on two threads", {2u, 2u << 20}},
     {"in 256 KiB chunks on two threads", {2u, 256u << 10}},
-    {"in 256 KiB chunks framed by the run", {0u, 256u << 10}},
+    {"in 256 KiB chunks framed by the run", {0u, 256u << 10}, true},
 };
 
 class ChangingLogTest : public ::testing::Test {
@@ -167,6 +172,7 @@ TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
         request.hooks.yield = [&] {
             if (++yields == 3) fs::resize_file(logPath(), c.cutTo);
         };
+        const std::uint64_t goneBefore = MappedPagesFoundGone();
         try {
             RunExtract(request);
             ADD_FAILURE() << "the run ended normally";
@@ -174,6 +180,12 @@ TEST_F(ChangingLogTest, LogCutWhileReadFailsKeepingWholeRecords) {
             EXPECT_EQ(failure.number(), 62);
             EXPECT_EQ(failure.description(), "Input past end of file: " + logPath().string() +
                                                  " became shorter while it was read");
+        }
+        // Cut at a page's edge, the log's pages past the cut are gone, and the chunk that
+        // frames the lines at the cut read one of them: the run ended all the same. (A cut
+        // inside a page is found by the log's size, before any page is missed.)
+        if (r.readsCutWindow && c.cutTo % 4096 == 0 && LogMapping::Available()) {
+            EXPECT_GT(MappedPagesFoundGone(), goneBefore);
         }
         // Whole records only, and none from past the cut unless read before it.
         const std::string extract = ReadFile(folder_ / "Select.txt");
