@@ -66,7 +66,7 @@ struct LineWalk {
     std::size_t next = 0;          // where the next line starts
     bool wantInformation = false;  // the next line is the information line of `header`
     bool yieldDue = false;         // a yield comes before the next line read as a header
-    bool stationMayBeWanted = true;
+    bool stationMayBeWanted = true;  // the quick look at the station of `header` says it may be
     StationPlace station;          // the station of `header`, when it is a header
     WalkedLine header;             // the line read last as a header, accepted or not
     WalkedLine information;        // the line read last as an information line
@@ -147,8 +147,10 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                 break;
             }
             station = found;
-            mayBeWanted = wanted == nullptr ||
-                          wanted->MatchesAny({data + start + station.start, station.length});
+            // Only the quick look here: the patterns are asked once a record would be handed
+            // over, which few are.
+            mayBeWanted =
+                wanted == nullptr || wanted->MayMatch({data + start + station.start, station.length});
             wantInformation = true;
             continue;
         }
@@ -164,6 +166,10 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
         const unsigned bits = kindBits[static_cast<unsigned char>(first)];
         yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
         if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) continue;
+        if (wanted != nullptr &&
+            !wanted->AnyPatternMatches({data + header.start + station.start, station.length})) {
+            continue;
+        }
         if (sink.Record(header, information, station, i,
                         (bits & LineWalkRules::kConsidered) != 0)) {
             reason = WalkEnd::Record;

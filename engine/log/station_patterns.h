@@ -27,15 +27,20 @@ public:
 
     // Whether any pattern matches the station.
     [[gnu::always_inline]] bool MatchesAny(std::string_view station) const noexcept {
-        return !SurelyMatchesNone(station) && AnyPatternMatches(station);
+        return MayMatch(station) && AnyPatternMatches(station);
     }
 
-    // A quick look that answers yes for nearly every station no pattern matches, and never for
-    // one that some pattern does.
-    [[gnu::always_inline]] bool SurelyMatchesNone(std::string_view station) const noexcept {
-        return pairsDecide_ && station.size() >= 2 && !firstPairs_[Pair(station[0], station[1])] &&
-               !lastPairs_[Pair(station[station.size() - 2], station.back())];
+    // A quick look that answers no for nearly every station no pattern matches, and never for
+    // one that some pattern does; with no branch to guess for a station of two bytes or more,
+    // as stations come in no order a processor could learn.
+    [[gnu::always_inline]] bool MayMatch(std::string_view station) const noexcept {
+        const std::size_t size = station.size();
+        if (size < 2) [[unlikely]] return true;
+        return !pairsDecide_ | firstPairs_[Pair(station[0], station[1])] |
+               lastPairs_[Pair(station[size - 2], station[size - 1])];
     }
+    // Whether any pattern matches the station, once MayMatch says it may.
+    bool AnyPatternMatches(std::string_view station) const noexcept;
 
 private:
     static std::size_t Pair(char first, char second) noexcept {
@@ -48,7 +53,6 @@ private:
         Kind kind;
         std::string text;  // without the "*" that sets the kind
     };
-    bool AnyPatternMatches(std::string_view station) const noexcept;
 
     std::vector<Pattern> patterns_;
     // A quick no for nearly every station of two bytes or more: one bit for each pair of first

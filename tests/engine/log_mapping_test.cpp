@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,7 +100,13 @@ TEST_F(LogMappingDeathTest, BusErrorOutsideEveryWindowStillEndsTheProcess) {
         volatile const char* bytes = static_cast<const char*>(own);
         std::printf("%d\n", bytes[8192]);
     };
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer's handler, there before, reports the fault and ends the process its way.
+    const auto ended = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(readPast(), ended, "BUS");
+#else
     EXPECT_EXIT(readPast(), ::testing::KilledBySignal(SIGBUS), "");
+#endif
     munmap(own, kFileBytes);
 }
 
