@@ -27,6 +27,8 @@ readonly TARGET_WC_RATIO_LARGE=1.0
 readonly TARGET_WC_RATIO_SMALL=1.2
 readonly TARGET_ONE_CORE_RATIO=1.5
 readonly TARGET_RSS_MIB=8
+# The log's windows mapped at a time (at most 64 MiB), with the program's own files.
+readonly TARGET_MAPPED_MIB=72
 readonly TARGET_WINDOW_RATIO=1.1
 # The other formats: csv and gpx at most twice wc -l; the streamed ones as flat as the extract,
 # the grouped ones (gpx, kml) holding each chosen position in no more than the README says: a
@@ -76,7 +78,7 @@ if ! configure "$window"; then
     window=OFF
     configure OFF || { cat "$BUILD/configure-window-OFF.log" >&2; die "configure failed"; }
 fi
-cmake --build "$BUILD" -j2 --target make_log logpellmark-cli >&2
+cmake --build "$BUILD" -j2 --target make_log peak_memory logpellmark-cli >&2
 have_window_bench=no
 # (No grep -q on the pipe: with pipefail, cmake killed by the early close would count as no.)
 if [[ $window == ON ]] && cmake --build "$BUILD" --target help 2>/dev/null |
@@ -118,6 +120,24 @@ time_once() {
     WALLS[$name]+="$wall "
     CPUS[$name]+="$cpu "
     if ((kib > ${PEAK_KIB[$name]:-0})); then PEAK_KIB[$name]=$kib; fi
+}
+
+# peak_once NAME COMMAND...: runs COMMAND once more, untimed, under peak_memory, and keeps its
+# peak private memory (what it allocated itself) in PRIVATE_KIB[NAME] and the peak of the files
+# it had mapped (the log's windows, its own program and libraries) in MAPPED_KIB[NAME]. A log
+# read through a mapping counts in the resident set while it is mapped: the targets judge the
+# private memory. (Not in the timed runs: peak_memory looks at the program all the time.)
+declare -A PRIVATE_KIB=() MAPPED_KIB=()
+peak_once() {
+    local name="$1" rss private mapped
+    shift
+    if ! "$BIN/peak_memory" "$WORK/$name.peak" "$@" >/dev/null 2>"$WORK/$name.peak.err"; then
+        cat "$WORK/$name.peak.err" >&2
+        die "$name failed: $*"
+    fi
+    read -r rss private mapped <"$WORK/$name.peak"
+    PRIVATE_KIB[$name]=$private
+    MAPPED_KIB[$name]=$mapped
 }
 
 # median SAMPLES: the median of the space-separated numbers.
@@ -251,6 +271,12 @@ for size in "${SIZES[@]}"; do
     done
     take_medians
     printf '  load average before the runs %s, after them %s\n' "$load_before" "$(load)"
+    PRIVATE_KIB=() MAPPED_KIB=()
+    peak_once cli "$BIN/logpellmark-cli" -s "$PATTERNS" -n "m$size" "$log"
+    for format in "${FORMATS[@]}"; do
+        peak_once "$format" "$BIN/logpellmark-cli" -s "$PATTERNS" -f "$format" \
+            -o "$WORK/m$size.$format" "$log"
+    done
 
     cli_extract="$WORK/c$size.txt"
     [[ -f $cli_extract ]] || die "logpellmark-cli wrote no extract at $cli_extract"
@@ -291,7 +317,7 @@ for size in "${SIZES[@]}"; do
         same_extract "the window, 1 MiB" "$WORK/ws.txt" "$WORK/cs.txt"
     fi
 
-    cli_mib=$(mib "${PEAK_KIB[cli]}")
+    cli_mib=$(mib "${PRIVATE_KIB[cli]}")
     target_wc_ratio=$TARGET_WC_RATIO_SMALL
     ((size < 1024)) || target_wc_ratio=$TARGET_WC_RATIO_LARGE
     wc_ratio=$(ratio WALL cli wc)
@@ -321,15 +347,18 @@ for size in "${SIZES[@]}"; do
         printf '  %-24s %6s wall  %6s cpu\n' "$awk_program / ours" \
             "$(ratio WALL "$awk_program" cli)" "$(ratio CPU "$awk_program" cli)"
     done
-    printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "our peak RSS" "$cli_mib" \
-        "$TARGET_RSS_MIB" "$rss_verdict"
-    [[ $rss_verdict == met ]] || missed+=("peak RSS on $size MiB")
+    printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "our peak private memory" \
+        "$cli_mib" "$TARGET_RSS_MIB" "$rss_verdict"
+    printf '  %-24s %6s MiB                target <= %s MiB (with our own program)\n' \
+        "files we had mapped" "$(mib "${MAPPED_KIB[cli]}")" "$TARGET_MAPPED_MIB"
+    [[ $rss_verdict == met ]] || missed+=("peak private memory on $size MiB")
+    ((${MAPPED_KIB[cli]} <= TARGET_MAPPED_MIB * 1024)) || missed+=("files mapped on $size MiB")
     # The formats: time against wc -l, and memory: flat for those written as they come, and per
     # position held for those grouped by station (over the extract's own peak).
     positions=$(sed -nE 's/.*\(([0-9]+) positions?.*/\1/p' "$WORK/gpx.err")
     for format in "${FORMATS[@]}"; do
         format_ratio=$(ratio WALL "$format" wc)
-        format_mib=$(mib "${PEAK_KIB[$format]}")
+        format_mib=$(mib "${PRIVATE_KIB[$format]}")
         if [[ $format == csv || $format == gpx ]]; then
             format_verdict=$(verdict "$format_ratio" "$TARGET_FORMAT_RATIO")
             printf '  %-24s %6s wall  %6s cpu   target <= %s   %s\n' "-f $format / wc -l" \
@@ -340,9 +369,9 @@ for size in "${SIZES[@]}"; do
                 "$(ratio CPU "$format" wc)"
         fi
         if [[ $format == gpx || $format == kml ]]; then
-            per_position=$(awk -v f="${PEAK_KIB[$format]}" -v c="${PEAK_KIB[cli]}" -v p="$positions" \
+            per_position=$(awk -v f="${PRIVATE_KIB[$format]}" -v c="${PRIVATE_KIB[cli]}" -v p="$positions" \
                 'BEGIN { if (p > 0) printf "%.1f", (f > c ? f - c : 0) * 1024 / p; else printf "n/a" }')
-            # Peak resident sets wander by a few hundred KiB from run to run: with fewer
+            # Peaks of memory wander by a few hundred KiB from run to run: with fewer
             # positions than this that is more than they take, and the figure says nothing.
             if ((positions >= 50000)); then
                 format_verdict=$(verdict "$per_position" "$TARGET_POSITION_BYTES")
@@ -350,15 +379,15 @@ for size in "${SIZES[@]}"; do
                 format_verdict="not judged (too few positions)"
             fi
             printf '  %-24s %6s MiB, %s B for each of %s positions held   target <= %s B   %s\n' \
-                "-f $format peak RSS" "$format_mib" "$per_position" "$positions" \
+                "-f $format peak private" "$format_mib" "$per_position" "$positions" \
                 "$TARGET_POSITION_BYTES" "$format_verdict"
             [[ $format_verdict != MISSED ]] ||
                 missed+=("-f $format memory per position on $size MiB")
         else
             format_verdict=$(verdict "$format_mib" "$TARGET_RSS_MIB")
-            printf '  %-24s %6s MiB                target <= %s MiB   %s\n' "-f $format peak RSS" \
-                "$format_mib" "$TARGET_RSS_MIB" "$format_verdict"
-            [[ $format_verdict == met ]] || missed+=("-f $format peak RSS on $size MiB")
+            printf '  %-24s %6s MiB                target <= %s MiB   %s\n' \
+                "-f $format peak private" "$format_mib" "$TARGET_RSS_MIB" "$format_verdict"
+            [[ $format_verdict == met ]] || missed+=("-f $format peak private memory on $size MiB")
         fi
     done
     for format in "${POSITION_FORMATS[@]}"; do
@@ -382,7 +411,7 @@ for size in "${SIZES[@]}"; do
             "$run_ratio" "$(runs_ratio CPU)" "$TARGET_WINDOW_RATIO" "$run_verdict"
         [[ $run_verdict == met ]] || missed+=("window / cli, runs alone, on $size MiB")
     fi
-    rm -f "$log" "$WORK/c$size.txt" "$WORK/o$size.txt" "$WORK/t$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".*
+    rm -f "$log" "$WORK/c$size.txt" "$WORK/o$size.txt" "$WORK/t$size.txt" "$WORK/w$size.txt" "$WORK"/*awk_"$size".txt "$WORK/f$size".* "$WORK/m$size".*
 done
 
 if [[ $have_window_bench == no ]]; then

@@ -35,7 +35,10 @@ constexpr std::size_t kLargestMappedChunk = std::size_t{1} << 20;
 
 // The windows a log is framed in, where it is mapped.
 std::optional<LogMapping> MappingFor(std::FILE* log, const LogReading& reading) {
-    if (!LogMapping::Available() || reading.chunkBytes > kLargestMappedChunk) return std::nullopt;
+    if (!LogMapping::Available() || reading.chunkBytes > kLargestMappedChunk ||
+        reading.mapped == false) {
+        return std::nullopt;
+    }
     return LogMapping(fileno(log));
 }
 
@@ -71,6 +74,7 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
     const std::size_t got = framer->pieces_.ReadAt(framer->readStart_, start, sizeof start);
     framer->beginsAsUtf16_ = LooksLikeUtf16({start, got});
     framer->chunks_ = (framer->logSize_ + framer->chunkBytes_ - 1) / framer->chunkBytes_;
+    if (framer->mapping_ && !framer->MapsLog(reading)) framer->mapping_.reset();
     const unsigned processors = UsableProcessors();
     // The run frames chunks too while it waits for one: a thread for each other processor.
     unsigned threads = reading.threads.value_or(
@@ -114,6 +118,11 @@ ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lin
       yieldDue_(rules.yields) {}
 
 ChunkedFramer::~ChunkedFramer() { StopThreads(); }
+
+bool ChunkedFramer::MapsLog(const LogReading& reading) noexcept {
+    if (reading.mapped) return *reading.mapped;
+    return logSize_ >= LogReading::kSmallestMappedLog && mapping_->KeepsLargeFolios();
+}
 
 // ---- Chunks and slots ----------------------------------------------------------------------
 

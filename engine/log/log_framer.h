@@ -125,6 +125,11 @@ struct LogReading {
     std::size_t chunkBytes = kDefaultChunkBytes;
     // No: a regular file is read line by line as any stream is.
     bool chunked = true;
+    // Whether a log's chunks are framed in windows of the file mapped (where the system maps
+    // files) rather than read into buffers; by default, for a log of kSmallestMappedLog or
+    // more, where the system keeps the file in large folios (LogMapping::KeepsLargeFolios).
+    std::optional<bool> mapped = std::nullopt;
+    static constexpr std::uint64_t kSmallestMappedLog = std::uint64_t{64} << 20;
 };
 
 // The framer for `log` (which stays the caller's), named `name` in failures: the chunked one

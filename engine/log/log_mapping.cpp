@@ -7,10 +7,13 @@
 #if !defined(_WIN32)
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/utsname.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <new>
 #endif
@@ -26,6 +29,7 @@ std::shared_ptr<const MappedWindow> LogMapping::Holding(std::uint64_t, std::uint
                                                         std::size_t) noexcept {
     return nullptr;
 }
+bool LogMapping::KeepsLargeFolios() const noexcept { return false; }
 std::uint64_t MappedPagesFoundGone() noexcept { return 0; }
 
 #else
@@ -136,11 +140,34 @@ std::shared_ptr<const MappedWindow> LogMapping::Holding(std::uint64_t from, std:
                                                         std::size_t windowBytes) noexcept {
     if (last_ && last_->Holds(from, to)) return last_;
     last_.reset();
+    if (to <= from) return nullptr;
+    last_ = Map(from, std::max<std::uint64_t>(windowBytes, to - from));
+    return last_;
+}
+
+bool LogMapping::KeepsLargeFolios() const noexcept {
+    struct statfs system {};
+    utsname names{};
+    if (fstatfs(descriptor_, &system) != 0 || uname(&names) != 0) return false;
+    int major = 0;
+    int minor = 0;
+    if (std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;
+    const auto since = [&](int atMajor, int atMinor) {
+        return major > atMajor || (major == atMajor && minor >= atMinor);
+    };
+    constexpr unsigned long kXfs = 0x58465342;
+    constexpr unsigned long kExt4 = 0xEF53;
+    const auto type = static_cast<unsigned long>(system.f_type);
+    return (type == kXfs && since(5, 18)) || (type == kExt4 && since(6, 16));
+}
+
+std::shared_ptr<const MappedWindow> LogMapping::Map(std::uint64_t from,
+                                                    std::uint64_t wanted) noexcept {
     std::call_once(handlerInstalled, InstallHandler);
-    if (!handlerIn || to <= from) return nullptr;
+    if (!handlerIn) return nullptr;
     const std::uint64_t page = PageSize();
     const std::uint64_t start = from / page * page;
-    const std::uint64_t wanted = std::max<std::uint64_t>(windowBytes, to - start);
+    wanted += from - start;
     const std::size_t length = static_cast<std::size_t>((wanted + page - 1) / page * page);
     void* const mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor_,
                               static_cast<off_t>(start));
@@ -158,11 +185,10 @@ std::shared_ptr<const MappedWindow> LogMapping::Holding(std::uint64_t from, std:
         return nullptr;
     }
     try {
-        last_.reset(window);
+        return std::shared_ptr<const MappedWindow>(window);
     } catch (const std::bad_alloc&) {
         return nullptr;  // the shared pointer has deleted the window
     }
-    return last_;
 }
 
 std::uint64_t MappedPagesFoundGone() noexcept { return pagesGone.load(); }

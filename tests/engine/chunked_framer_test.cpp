@@ -167,6 +167,10 @@ TEST_F(ChunkedFramerTest, EveryChunkingGivesWhatReadingLineByLineGives) {
         {"chunks of 997 bytes on three threads", {3u, 997}},
         {"chunks of 4 KiB on one thread", {1u, 4096}},
         {"the default", {}},
+        // Framed in windows of the mapped log, the bytes past a chunk's are the log's own.
+        {"mapped, chunks of 16 bytes framed by the run", {0u, 16, true, true}},
+        {"mapped, chunks of 64 bytes on two threads", {2u, 64, true, true}},
+        {"mapped, chunks of 997 bytes on three threads", {3u, 997, true, true}},
     };
     LogReading lineByLine;
     lineByLine.chunked = false;

@@ -29,9 +29,9 @@ using Records = NumberedRecords;
 
 // The ways a log may be read: line by line, in the default chunks, and in chunks framed side
 // by side on two threads: the log split in two halves, or in sixteen parts; and in chunks the
-// run frames itself, as it comes to them. Where files are mapped, 256 KiB chunks are framed in
-// windows of the mapped log, and a run that frames them itself reads a log cut at its third
-// yield through a window mapped before the cut.
+// run frames itself, as it comes to them. Where files are mapped, chunks are framed in windows
+// of the mapped log too: in quarters or sixteenths on two threads, and in sixteenths by the
+// run, which reads a log cut at its third yield through a window mapped before the cut.
 struct Reading {
     const char* name;
     LogReading reading;
@@ -42,7 +42,10 @@ const Reading kReadings[] = {
     {"read in the default chunks", {}},
     {"split in two halves on two threads", {2u, 2u << 20}},
     {"in 256 KiB chunks on two threads", {2u, 256u << 10}},
-    {"in 256 KiB chunks framed by the run", {0u, 256u << 10}, true},
+    {"in 256 KiB chunks framed by the run", {0u, 256u << 10}},
+    {"mapped, in quarters on two threads", {2u, 1u << 20, true, true}},
+    {"mapped, in 256 KiB chunks on two threads", {2u, 256u << 10, true, true}},
+    {"mapped, in 256 KiB chunks framed by the run", {0u, 256u << 10, true, true}, true},
 };
 
 class ChangingLogTest : public ::testing::Test {
