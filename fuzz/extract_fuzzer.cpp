@@ -10,7 +10,8 @@
 // switch unset. A stop after N asks the run to stop after its N-th yield. A boundary shift puts
 // filler lines before the log so that the run's first block ends that many bytes into the log.
 // Chunking N reads the log in chunks of 16 + N % 1000 bytes framed on N % 3 threads, so that
-// chunks meet everywhere in its lines; 0 reads it line by line; none reads it as a run does.
+// chunks meet everywhere in its lines, mapped where files are when N / 1000 is odd; 0 reads it
+// line by line; none reads it as a run does.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -103,6 +104,7 @@ Settings ParseSettings(std::string_view line) {
         } else {
             settings.reading.chunkBytes = 16 + chunking % 1000;
             settings.reading.threads = static_cast<unsigned>(chunking % 3);
+            settings.reading.mapped = (chunking / 1000) % 2 == 1;
         }
     }
     return settings;

@@ -143,11 +143,13 @@ void ChunkedFramer::Plan(std::uint64_t chunk, Slot& slot) noexcept {
     slot.bytes.dataEnd = std::min(slot.bytes.heldEnd, slot.bytes.ownedTo + kChunkFirstLookAhead);
     slot.window.reset();
     if (mapping_) {
-        // What the framing may read past the chunk's bytes must lie in the file too: a chunk at
-        // the log's end is read.
+        // What the framing may read past the chunk's bytes must lie in the file's pages too:
+        // the rest of the file's last page reads as zeros, a page past it would fault. A chunk
+        // whose padding runs on past that is read.
         const std::uint64_t from = readStart_ + viewStart;
         const std::uint64_t to = from + slot.bytes.heldEnd + kChunkPadding;
-        if (to <= readStart_ + logSize_) slot.window = mapping_->Holding(from, to, kWindowBytes);
+        const std::uint64_t pagesEnd = (readStart_ + logSize_ + kPage - 1) / kPage * kPage;
+        if (to <= pagesEnd) slot.window = mapping_->Holding(from, to, kWindowBytes);
     }
 }
 
@@ -178,11 +180,10 @@ bool ChunkedFramer::Hold(Slot& slot, char* buffer) const noexcept {
 }
 
 bool ChunkedFramer::StillHeld(const Slot& slot) const noexcept {
-    const std::size_t end = slot.bytes.heldEnd + kChunkPadding;
-    if (slot.window->CutBefore(slot.bytes.data + end)) return false;
+    if (slot.window->CutBefore(slot.bytes.data + slot.bytes.heldEnd + kChunkPadding)) return false;
     // A cut inside a page leaves its end reading as zeros, with no page found gone.
     const std::optional<std::uint64_t> size = pieces_.SizeNow();
-    return !size || *size >= readStart_ + slot.viewStart + end;
+    return !size || *size >= readStart_ + slot.viewStart + slot.bytes.heldEnd;
 }
 
 void ChunkedFramer::FrameIn(Slot& slot, char* buffer,
