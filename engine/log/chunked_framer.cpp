@@ -1,6 +1,6 @@
-// The chunked framer: the log planned in chunks, each read and framed in a slot of its own by
-// the framing threads (or by the run itself), and handed over in log order, one way through
-// each chunk chosen by where the chunk before it ended.
+// The chunked framer: the log planned in chunks, each framed in a slot of its own by the
+// framing threads or by the run itself (in a window of the mapped log, or read), and handed
+// over in log order, one way through each chunk chosen by where the chunk before it ended.
 #include "chunked_framer.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
-// Frames a regular file's log in chunks, each read and framed on a thread of its own where the
-// process may use more than one processor, and hands over their records in log order with the
-// yields between them, just as the record framer does reading the log line by line. A line
+// Frames a regular file's log in chunks, each framed in a window of the file mapped or read
+// into a buffer, on threads of its own where the process may use more than one processor and on
+// the run's, and hands over their records in log order with the yields between them, just as
+// the record framer does reading the log line by line. A line
 // longer than a chunk frames is read on by the record framer, from the line that would be read
 // as a header next to the log's end.
 #pragma once
@@ -120,7 +121,7 @@ private:
     std::uint64_t chunks_ = 0;     // chunks planned for those bytes
 
     std::vector<std::unique_ptr<Slot>> slots_;
-    // A buffer for each thread's chunk, the run's own last.
+    // A buffer for each thread's chunk when it is read, the run's own last.
     struct AlignedDelete {
         void operator()(char* buffer) const noexcept {
             ::operator delete[](buffer, std::align_val_t{4096});
