@@ -33,15 +33,6 @@ constexpr std::uint64_t kSlotsPerFramer = 4;
 // Chunks up to this size are framed in mapped windows; larger ones are read.
 constexpr std::size_t kLargestMappedChunk = std::size_t{1} << 20;
 
-// The windows a log is framed in, where it is mapped.
-std::optional<LogMapping> MappingFor(std::FILE* log, const LogReading& reading) {
-    if (!LogMapping::Available() || reading.chunkBytes > kLargestMappedChunk ||
-        reading.mapped == false) {
-        return std::nullopt;
-    }
-    return LogMapping(fileno(log));
-}
-
 }  // namespace
 
 struct ChunkedFramer::Slot {
@@ -74,7 +65,7 @@ std::unique_ptr<ChunkedFramer> ChunkedFramer::Open(std::FILE* log, std::string n
     const std::size_t got = framer->pieces_.ReadAt(framer->readStart_, start, sizeof start);
     framer->beginsAsUtf16_ = LooksLikeUtf16({start, got});
     framer->chunks_ = (framer->logSize_ + framer->chunkBytes_ - 1) / framer->chunkBytes_;
-    if (framer->mapping_ && !framer->MapsLog(reading)) framer->mapping_.reset();
+    if (framer->MapsLog(reading)) framer->mapping_.emplace(fileno(log));
     const unsigned processors = UsableProcessors();
     // The run frames chunks too while it waits for one: a thread for each other processor.
     unsigned threads = reading.threads.value_or(
@@ -112,16 +103,17 @@ ChunkedFramer::ChunkedFramer(std::FILE* log, std::string name, CurrentLines* lin
       stride_(stride),
       rules_(rules),
       pieces_(pieces),
-      mapping_(MappingFor(log, reading)),
       // Places in a chunk are kept in 31 bits.
       chunkBytes_(std::clamp<std::size_t>(reading.chunkBytes, 16, std::size_t{1} << 30)),
       yieldDue_(rules.yields) {}
 
 ChunkedFramer::~ChunkedFramer() { StopThreads(); }
 
-bool ChunkedFramer::MapsLog(const LogReading& reading) noexcept {
+bool ChunkedFramer::MapsLog(const LogReading& reading) const noexcept {
+    if (!LogMapping::Available() || reading.chunkBytes > kLargestMappedChunk) return false;
     if (reading.mapped) return *reading.mapped;
-    return logSize_ >= LogReading::kSmallestMappedLog && mapping_->KeepsLargeFolios();
+    return logSize_ >= LogReading::kSmallestMappedLog &&
+           LogMapping::KeepsLargeFolios(fileno(log_));
 }
 
 // ---- Chunks and slots ----------------------------------------------------------------------

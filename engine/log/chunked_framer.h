@@ -63,7 +63,7 @@ private:
                   const LogPieces& pieces, const LogReading& reading);
 
     // Whether the log is framed in mapped windows, as `reading` says or as is cheaper.
-    bool MapsLog(const LogReading& reading) noexcept;
+    bool MapsLog(const LogReading& reading) const noexcept;
     // The chunks and their slots. A chunk is read into the buffer of the thread that frames it.
     void Plan(std::uint64_t chunk, Slot& slot) noexcept;
     void FrameIn(Slot& slot, char* buffer, std::optional<std::size_t> knownStart) noexcept;

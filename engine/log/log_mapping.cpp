@@ -29,7 +29,7 @@ std::shared_ptr<const MappedWindow> LogMapping::Holding(std::uint64_t, std::uint
                                                         std::size_t) noexcept {
     return nullptr;
 }
-bool LogMapping::KeepsLargeFolios() const noexcept { return false; }
+bool LogMapping::KeepsLargeFolios(int) noexcept { return false; }
 std::uint64_t MappedPagesFoundGone() noexcept { return 0; }
 
 #else
@@ -145,10 +145,10 @@ std::shared_ptr<const MappedWindow> LogMapping::Holding(std::uint64_t from, std:
     return last_;
 }
 
-bool LogMapping::KeepsLargeFolios() const noexcept {
+bool LogMapping::KeepsLargeFolios(int descriptor) noexcept {
     struct statfs system {};
     utsname names{};
-    if (fstatfs(descriptor_, &system) != 0 || uname(&names) != 0) return false;
+    if (fstatfs(descriptor, &system) != 0 || uname(&names) != 0) return false;
     int major = 0;
     int minor = 0;
     if (std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;

@@ -53,11 +53,11 @@ public:
     std::shared_ptr<const MappedWindow> Holding(std::uint64_t from, std::uint64_t to,
                                                 std::size_t windowBytes) noexcept;
 
-    // Whether the system keeps the file's pages in the page cache in large folios, as XFS
-    // does from Linux 5.18 on and ext4 from 6.16 on: such a file is read through a mapping
-    // with few faults, at less cost than copying it out, where a file kept in pages of 4 KiB
-    // costs more to map than to copy.
-    bool KeepsLargeFolios() const noexcept;
+    // Whether the system keeps the pages of the file open as `descriptor` in the page cache in
+    // large folios, as XFS does from Linux 5.18 on and ext4 from 6.16 on: such a file is read
+    // through a mapping with few faults, at less cost than copying it out, where a file kept in
+    // pages of 4 KiB costs more to map than to copy.
+    static bool KeepsLargeFolios(int descriptor) noexcept;
 
 private:
     // A new window of the file's bytes [from, from + length), from the page of `from` on.
