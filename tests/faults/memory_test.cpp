@@ -163,10 +163,13 @@ TEST_F(CliFaultTest, LongSkippedLinesAreNotHeldWhole) {
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_EQ(outcome.err, "Copied 1 record to Select.txt\n");
         EXPECT_EQ(ReadFile(folder_ / "Select.txt"), extract);
-        std::printf("peak memory with a skipped 200 MiB line (%s): %ld KiB\n", c.name,
-                    outcome.peakKiB);
+        // Private memory: where the log is mapped, the resident set counts the windows' pages
+        // the framing threads read ahead into the long line, a few MiB more or less each run.
+        std::printf("peak memory with a skipped 200 MiB line (%s): %ld KiB private, %ld KiB "
+                    "resident\n",
+                    c.name, outcome.peakPrivateKiB, outcome.peakKiB);
         if (!kSanitized) {
-            EXPECT_LE(outcome.peakKiB, 16 * kMiB);
+            EXPECT_LE(outcome.peakPrivateKiB, 16 * kMiB);
         }
     }
 }
