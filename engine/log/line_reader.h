@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -70,7 +72,13 @@ public:
     // Where the next line starts in `data` after a line that ends at `end`.
     [[gnu::always_inline]] static std::size_t StartAfter(const char* data,
                                                          std::size_t end) noexcept {
-        return end + 1 + (data[end] == '\r' && data[end + 1] == '\n');
+        // Both bytes in one load, as the byte after an end may always be read: no branch.
+        constexpr std::uint16_t kCrLf = std::endian::native == std::endian::little
+                                            ? std::uint16_t{'\r' | '\n' << 8}
+                                            : std::uint16_t{'\n' | '\r' << 8};
+        std::uint16_t pair;
+        std::memcpy(&pair, data + end, sizeof pair);
+        return end + 1 + (pair == kCrLf);
     }
 
     // The line ends in the block read last, once; nothing when they have been given already:

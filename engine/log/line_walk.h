@@ -108,70 +108,83 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
     const unsigned char* const kindBits = rules.kindBits.data();
     const StationMatcher* const wanted = rules.wanted;
     WalkEnd reason = WalkEnd::ListEnd;
-    for (; i < count; ++i) {
+    // Reads line i as the information line of `header`; true when the walk ends at its record.
+    const auto takeInformation = [&](std::size_t line) [[gnu::always_inline]] {
+        const std::size_t start = next;
+        const std::size_t end = LineReader::Place(ends[line]) + offset;
+        next = LineReader::StartAfter(data, end);
+        // The information line, whatever it holds; it is never looked at as a header.
+        ++records;
+        information = {start, end - start};
+        // A record of a considered kind is followed by a yield, whether it is handed over or
+        // not. Most records are of stations no one wants, and their kinds come in no order a
+        // processor could guess: one test, without a branch to guess before it, passes them
+        // over. (An empty line's first byte is its own CR or LF, which is no report kind.)
+        const unsigned bits = kindBits[static_cast<unsigned char>(data[start])];
+        yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
+        if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) return false;
+        if (wanted != nullptr &&
+            !wanted->AnyPatternMatches({data + header.start + station.start, station.length})) {
+            return false;
+        }
+        return sink.Record(header, information, station, line,
+                           (bits & LineWalkRules::kConsidered) != 0);
+    };
+    if (wantInformation && i < count) {
+        wantInformation = false;
+        if (takeInformation(i)) {
+            reason = WalkEnd::Record;
+        } else {
+            ++i;
+        }
+    }
+    // Each turn reads a line as a header and, when it is one, its information line after it.
+    for (; i < count && reason == WalkEnd::ListEnd; ++i) {
         const std::size_t start = next;
         const std::size_t end = LineReader::Place(ends[i]) + offset;
         const std::size_t length = end - start;
         next = LineReader::StartAfter(data, end);
-        // An empty line's first byte is its own CR or LF, neither a digit nor a report kind,
-        // so the first-byte tests below need no test for emptiness.
-        const char first = data[start];
-
-        if (!wantInformation) {
-            if constexpr (Sink::kRefuses) {
-                if (sink.Refuses(i, start, end)) [[unlikely]] {
-                    next = start;
-                    reason = WalkEnd::Refused;
-                    break;
-                }
-            }
-            if constexpr (Sink::kKeepsYields) {
-                // A sink that only keeps its yields takes this one without a branch to guess:
-                // the records before it came in no order a processor could learn.
-                sink.KeepYield(start, yieldDue);
-                yieldDue = false;
-            } else if (yieldDue) {
-                yieldDue = false;
-                if (sink.Yield(start)) {
-                    next = start;
-                    reason = WalkEnd::Stopped;
-                    break;
-                }
-            }
-            header = {start, length};
-            if (!ReadsAsHeader(first, ends[i])) continue;
-            // A malformed header ends the walk here, even when it is the last line.
-            const StationPlace found = StationIfWellFormed(data + start, length);
-            if (IsMalformed(found)) [[unlikely]] {
-                reason = WalkEnd::Malformed;
+        if constexpr (Sink::kRefuses) {
+            if (sink.Refuses(i, start, end)) [[unlikely]] {
+                next = start;
+                reason = WalkEnd::Refused;
                 break;
             }
-            station = found;
-            // Only the quick look here: the patterns are asked once a record would be handed
-            // over, which few are.
-            mayBeWanted =
-                wanted == nullptr || wanted->MayMatch({data + start + station.start, station.length});
+        }
+        if constexpr (Sink::kKeepsYields) {
+            // A sink that only keeps its yields takes this one without a branch to guess:
+            // the records before it came in no order a processor could learn.
+            sink.KeepYield(start, yieldDue);
+            yieldDue = false;
+        } else if (yieldDue) {
+            yieldDue = false;
+            if (sink.Yield(start)) {
+                next = start;
+                reason = WalkEnd::Stopped;
+                break;
+            }
+        }
+        header = {start, length};
+        // An empty line's first byte is its own CR or LF, not a digit: no test for emptiness.
+        if (!ReadsAsHeader(data[start], ends[i])) continue;
+        // A malformed header ends the walk here, even when it is the last line.
+        const StationPlace found = StationIfWellFormed(data + start, length);
+        if (IsMalformed(found)) [[unlikely]] {
+            reason = WalkEnd::Malformed;
+            break;
+        }
+        station = found;
+        // Only the quick look here: the patterns are asked once a record would be handed
+        // over, which few are.
+        mayBeWanted =
+            wanted == nullptr || wanted->MayMatch({data + start + station.start, station.length});
+        if (i + 1 == count) [[unlikely]] {
+            // Its information line is in the next list.
             wantInformation = true;
-            continue;
+            i = count;
+            break;
         }
-
-        // The information line, whatever it holds; it is never looked at as a header.
-        wantInformation = false;
-        ++records;
-        information = {start, length};
-        // A record of a considered kind is followed by a yield, whether it is handed over or
-        // not. Most records are of stations no one wants, and their kinds come in no order a
-        // processor could guess: one test, without a branch to guess before it, passes them
-        // over.
-        const unsigned bits = kindBits[static_cast<unsigned char>(first)];
-        yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
-        if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) continue;
-        if (wanted != nullptr &&
-            !wanted->AnyPatternMatches({data + header.start + station.start, station.length})) {
-            continue;
-        }
-        if (sink.Record(header, information, station, i,
-                        (bits & LineWalkRules::kConsidered) != 0)) {
+        if (takeInformation(++i)) {
             reason = WalkEnd::Record;
             break;
         }

@@ -70,10 +70,28 @@ StationPlace StationOfMaybeIso(const char* header, std::size_t length, bool padd
     return StationFrom(header, length, kStationStart, padded);
 }
 
-// StationIn for a line held where kHeaderReadAhead bytes past its end may be read.
+// StationIn for a line held where kHeaderReadAhead bytes past its end may be read. Nearly
+// every header is of the older layout, with a call shorter than 16 bytes: one look at 16 bytes
+// and no branch to guess finds its station; any other header is read the long way.
 [[gnu::always_inline]] inline StationPlace StationIfWellFormed(const char* header,
                                                               std::size_t length) noexcept {
+#ifdef LOGPELLMARK_STATION_SSE2
+    constexpr std::size_t from = kStationStart;
+    if (header[4] == '-') [[unlikely]] return StationIn(header, length, true);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(header + from));
+    const unsigned hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
+    const std::size_t routeStart =
+        from + static_cast<std::size_t>(__builtin_ctz(hits | (1u << 16)));
+    // No ">" among the 16 bytes, one right at the start (a malformed header), or the first one
+    // past the line: the long way.
+    if (((hits & (0u - hits)) < 2) | (routeStart >= length)) [[unlikely]] {
+        return StationIn(header, length, true);
+    }
+    return {from, routeStart - from - (header[routeStart - 1] == '*')};
+#else
     return StationIn(header, length, true);
+#endif
 }
 
 }  // namespace logpellmark

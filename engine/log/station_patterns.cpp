@@ -44,28 +44,28 @@ StationMatcher::StationMatcher(const PatternList& patterns) {
         switch (kind) {
         case Kind::Equal:
             // A shorter pattern matches only stations shorter than two bytes.
-            if (size >= 2) firstPairs_.set(Pair(pattern[0], pattern[1]));
+            if (size >= 2) firstPairs_.Add(pattern[0], pattern[1]);
             break;
         case Kind::Prefix:
             if (size >= 2) {
-                firstPairs_.set(Pair(pattern[0], pattern[1]));
+                firstPairs_.Add(pattern[0], pattern[1]);
             } else if (size == 1) {
                 for (int second = 0; second < 256; ++second) {
-                    firstPairs_.set(Pair(pattern[0], static_cast<char>(second)));
+                    firstPairs_.Add(pattern[0], static_cast<char>(second));
                 }
             } else {
-                pairsDecide_ = false;
+                firstPairs_.AddAll();
             }
             break;
         case Kind::Suffix:
             if (size >= 2) {
-                lastPairs_.set(Pair(pattern[size - 2], pattern[size - 1]));
+                lastPairs_.Add(pattern[size - 2], pattern[size - 1]);
             } else if (size == 1) {
                 for (int first = 0; first < 256; ++first) {
-                    lastPairs_.set(Pair(static_cast<char>(first), pattern[0]));
+                    lastPairs_.Add(static_cast<char>(first), pattern[0]);
                 }
             } else {
-                pairsDecide_ = false;
+                firstPairs_.AddAll();
             }
             break;
         }

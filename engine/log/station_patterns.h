@@ -2,8 +2,10 @@
 // with "*" as a wildcard only at the start or the end of a pattern.
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,17 +38,35 @@ public:
     [[gnu::always_inline]] bool MayMatch(std::string_view station) const noexcept {
         const std::size_t size = station.size();
         if (size < 2) [[unlikely]] return true;
-        return !pairsDecide_ | firstPairs_[Pair(station[0], station[1])] |
-               lastPairs_[Pair(station[size - 2], station[size - 1])];
+        return firstPairs_.Has(station.data()) | lastPairs_.Has(station.data() + size - 2);
     }
     // Whether any pattern matches the station, once MayMatch says it may.
     bool AnyPatternMatches(std::string_view station) const noexcept;
 
 private:
-    static std::size_t Pair(char first, char second) noexcept {
-        return static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8 |
-               static_cast<unsigned char>(second);
-    }
+    // A byte for each pair of bytes, looked up with one load of the pair and one of the table,
+    // and no branch. A table of 64 KiB, of which stations touch a few lines.
+    class PairSet {
+    public:
+        void Add(char first, char second) noexcept {
+            const char pair[2] = {first, second};
+            bytes_[Pair(pair)] = 1;
+        }
+        void AddAll() noexcept { bytes_.fill(1); }
+        // Whether the pair of bytes at `pair` is in the set.
+        [[gnu::always_inline]] bool Has(const char* pair) const noexcept {
+            return bytes_[Pair(pair)] != 0;
+        }
+
+    private:
+        // The two bytes as one number, in the order they lie in memory.
+        static std::uint16_t Pair(const char* pair) noexcept {
+            std::uint16_t value;
+            std::memcpy(&value, pair, sizeof value);
+            return value;
+        }
+        std::array<unsigned char, 65536> bytes_{};
+    };
 
     enum class Kind : unsigned char { Equal, Prefix, Suffix };
     struct Pattern {
@@ -57,9 +77,9 @@ private:
     std::vector<Pattern> patterns_;
     // A quick no for nearly every station of two bytes or more: one bit for each pair of first
     // bytes a station may begin with to match, one for each pair of last bytes it may end with.
-    std::bitset<65536> firstPairs_;
-    std::bitset<65536> lastPairs_;
-    bool pairsDecide_ = true;  // false when a pattern matches stations of any first or last pair
+    // A pattern that matches stations of any first or last pair sets every pair.
+    PairSet firstPairs_;
+    PairSet lastPairs_;
 };
 
 }  // namespace logpellmark

@@ -7,6 +7,7 @@
 
 #include "failure.h"
 #include "log_record.h"
+#include "station_field.h"
 #include "test_files.h"
 
 namespace logpellmark {
@@ -117,7 +118,7 @@ TEST(StationOfHeader, FailsWithInvalidArgumentWhenThereIsNoStation) {
 
 // The route is looked for in the reader's buffer in a whole piece that may run past the line:
 // what lies there (">" on purpose) must never change the answer. Random lines of every length,
-// in either layout, against the plain StationOfHeader.
+// in either layout, against the plain StationOfHeader; and so must the framers' quick look.
 TEST(StationInBuffer, AgreesWithStationOfHeaderWhateverFollowsTheLine) {
     std::mt19937 random(11);
     const std::vector<std::string> openings{"", "", "2009-01-02 12:34:56 12:34:56R",
@@ -138,6 +139,13 @@ TEST(StationInBuffer, AgreesWithStationOfHeaderWhateverFollowsTheLine) {
                                     station.size()};
         } catch (const Failure&) {
             ++malformed;
+        }
+        // The framers' quick look, which gives the malformed place instead of failing.
+        const StationPlace quick = StationIfWellFormed(held.data(), line.size());
+        ASSERT_EQ(IsMalformed(quick), !expected.has_value()) << line;
+        if (expected) {
+            ASSERT_EQ(quick.start, expected->start) << line;
+            ASSERT_EQ(quick.length, expected->length) << line;
         }
         try {
             const StationPlace place = StationInBuffer(held.data(), line.size());
