@@ -63,6 +63,7 @@ template <bool kRefusing, bool kYielding>
 struct KeepingSink : RefusingLongLines {
     static constexpr bool kRefuses = kRefusing;
     // Without yields (no yield is ever due), nothing is written for them.
+    static constexpr bool kYields = kYielding;
     static constexpr bool kKeepsYields = kYielding;
 
     // Written whether due or not, and kept when due: there is room for a yield at every line
@@ -97,6 +98,7 @@ struct KeepingSink : RefusingLongLines {
 
 // Keeps nothing, and stops at the yield numbered `stopAt`.
 struct CountingSink : RefusingLongLines {
+    static constexpr bool kYields = true;
     static constexpr bool kKeepsYields = false;
     void KeepYield(std::size_t, bool) noexcept {}
     bool Yield(std::size_t) noexcept { return yields++ == stopAt; }

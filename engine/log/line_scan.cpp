@@ -58,7 +58,8 @@ std::size_t ScanLineEnds(const char* data, std::size_t from, std::size_t to, std
                          std::uint32_t* ends, std::size_t count, LineScanCarry& carry,
                          LineScanWord word) noexcept {
 #if defined(LOGPELLMARK_LINE_SCAN_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                             __builtin_cpu_supports("bmi2");
     if (avx2) return ScanLineEndsAvx2(data, from, to, dataEnd, ends, count, carry, word);
 #endif
     return ScanLineEndsPlain(data, from, to, dataEnd, ends, count, carry, word);

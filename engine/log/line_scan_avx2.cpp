@@ -9,10 +9,10 @@
 // The standard headers come first, so that none of their functions is compiled for AVX2.
 #if defined(LOGPELLMARK_LINE_SCAN_AVX2)
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,bmi,bmi2")
 #endif
 
 #include <immintrin.h>

@@ -85,6 +85,7 @@ enum class WalkEnd {
 // `walk.next` on, in `data`, which may be read kHeaderReadAhead bytes past every line. The sink:
 //   static constexpr bool kRefuses;  whether it may refuse a line, asked by
 //   bool Refuses(at, start, end);    before a line is read as a header
+//   static constexpr bool kYields;   false for a walk with no yields, which tells of none
 //   static constexpr bool kKeepsYields;  whether it never stops at a yield, and is told by
 //   void KeepYield(start, due);      before every line read as a header, whether a yield is
 //                                    due there; or else by
@@ -121,7 +122,9 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
         // processor could guess: one test, without a branch to guess before it, passes them
         // over. (An empty line's first byte is its own CR or LF, which is no report kind.)
         const unsigned bits = kindBits[static_cast<unsigned char>(data[start])];
-        yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
+        if constexpr (Sink::kYields) {
+            yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
+        }
         if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) return false;
         if (wanted != nullptr &&
             !wanted->AnyPatternMatches({data + header.start + station.start, station.length})) {
@@ -151,7 +154,8 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                 break;
             }
         }
-        if constexpr (Sink::kKeepsYields) {
+        if constexpr (!Sink::kYields) {
+        } else if constexpr (Sink::kKeepsYields) {
             // A sink that only keeps its yields takes this one without a branch to guess:
             // the records before it came in no order a processor could learn.
             sink.KeepYield(start, yieldDue);

@@ -75,6 +75,7 @@ bool RecordFramer::Next(FramedRecord& record) {
 // hook at once, and a record ends the walk, to be handed over.
 struct RecordFramer::BlockSink {
     static constexpr bool kRefuses = false;
+    static constexpr bool kYields = true;
     static constexpr bool kKeepsYields = false;
     void KeepYield(std::size_t, bool) noexcept {}
     bool Refuses(std::size_t, std::size_t, std::size_t) const noexcept { return false; }
