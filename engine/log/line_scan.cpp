@@ -44,6 +44,10 @@ struct BytesIn64 {
 #endif
         return found;
     }
+    static std::size_t WriteEnds(std::uint32_t* ends, std::size_t count, std::uint32_t base,
+                                 std::uint64_t lineEnds) noexcept {
+        return logpellmark::WriteEnds(ends, count, base, lineEnds);
+    }
 };
 
 std::size_t ScanLineEndsPlain(const char* data, std::size_t from, std::size_t to,
@@ -59,7 +63,7 @@ std::size_t ScanLineEnds(const char* data, std::size_t from, std::size_t to, std
                          LineScanWord word) noexcept {
 #if defined(LOGPELLMARK_LINE_SCAN_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("bmi2");
+                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
     if (avx2) return ScanLineEndsAvx2(data, from, to, dataEnd, ends, count, carry, word);
 #endif
     return ScanLineEndsPlain(data, from, to, dataEnd, ends, count, carry, word);

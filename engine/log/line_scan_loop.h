@@ -92,7 +92,8 @@ inline std::size_t WriteEnds(std::uint32_t* ends, std::size_t count, std::uint32
     return count;
 }
 
-// ScanLineEnds, with `bytesIn64(p, first, last, span)` giving the ByteBits of 64 bytes; with
+// ScanLineEnds, with `bytesIn64(p, first, last, span)` giving the ByteBits of 64 bytes (and
+// bytesIn64.WriteEnds writing the places of line ends, as WriteEnds does); with
 // `kWatching` false there is no word, and its bits are not looked at.
 template <bool kWatching, typename BytesIn64>
 inline std::size_t ScanLineEndsWith(BytesIn64 bytesIn64, const char* data, std::size_t from,
@@ -116,7 +117,7 @@ inline std::size_t ScanLineEndsWith(BytesIn64 bytesIn64, const char* data, std::
                                         wordInOpenLine);
             continue;
         }
-        count = WriteEnds(ends, count, static_cast<std::uint32_t>(base), lineEnds);
+        count = bytesIn64.WriteEnds(ends, count, static_cast<std::uint32_t>(base), lineEnds);
     }
     // The last piece or two: may look past `to`, into data not yet looked at or the
     // read-ahead, so ends past `to` and words that run on past the data are masked. A word that
@@ -134,7 +135,7 @@ inline std::size_t ScanLineEndsWith(BytesIn64 bytesIn64, const char* data, std::
                                         wordInOpenLine);
             continue;
         }
-        count = WriteEnds(ends, count, static_cast<std::uint32_t>(base), lineEnds);
+        count = bytesIn64.WriteEnds(ends, count, static_cast<std::uint32_t>(base), lineEnds);
     }
     carry.crBefore = crBefore != 0;
     carry.wordInOpenLine = wordInOpenLine;
