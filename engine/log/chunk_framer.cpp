@@ -255,7 +255,8 @@ bool ChunkFrames::WalkSegment(std::size_t from, std::optional<std::size_t> to,
     // Walks [at, limit). Where no line is long and every line's information line is held, none
     // can be refused and the refusal is not looked for.
     const auto walkWith = [&](auto sink, std::size_t limit) {
-        end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink);
+        end = WalkLines(bytes_.data, ends_.get(), limit, 0, at, walk, *rules_, sink,
+                        bytes_.dataEnd);
         yieldCount_ = static_cast<std::size_t>(sink.yield - yields_.get());
         recordCount_ = static_cast<std::size_t>(sink.record - records_.get());
         recordsShort_ = recordsShort_ || sink.recordsShort;

@@ -3,6 +3,7 @@
 // record framer walks the blocks it reads with it, the chunk framer each chunk of a log file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -92,10 +93,14 @@ enum class WalkEnd {
 //   bool Yield(start);               a yield before the line at `start`; true for a stop
 //   bool Record(header, information, station, at, considered);  a record to hand over, its
 //                                    information line at `at`; true to end the walk there
+//
+// With `fetchEnd`, where the data held ends, the data some way on is asked for while the walk
+// goes, so that the search for line ends that follows finds it at hand.
 template <typename Sink>
 inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_t count,
                          std::size_t offset, std::size_t& at, LineWalk& walk,
-                         const LineWalkRules& rules, Sink& sink) {
+                         const LineWalkRules& rules, Sink& sink, std::size_t fetchEnd = 0) {
+    constexpr std::size_t kFetchAhead = 16 * 1024;
     // The walk's state in locals: they stay in registers, whatever the sink stores.
     std::size_t next = walk.next;
     std::size_t i = at;
@@ -126,8 +131,8 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
             yieldDue = yieldDue | ((bits & LineWalkRules::kYieldAfter) != 0);
         }
         if (!(((bits & LineWalkRules::kHandedOver) != 0) & mayBeWanted)) return false;
-        if (wanted != nullptr &&
-            !wanted->AnyPatternMatches({data + header.start + station.start, station.length})) {
+        const char* const call = data + header.start + station.start;
+        if (wanted != nullptr && !wanted->AnyPatternMatchesHeld({call, station.length})) {
             return false;
         }
         return sink.Record(header, information, station, line,
@@ -188,6 +193,7 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
             i = count;
             break;
         }
+        __builtin_prefetch(data + std::min(next + kFetchAhead, fetchEnd));
         if (takeInformation(++i)) {
             reason = WalkEnd::Record;
             break;

@@ -1,6 +1,11 @@
 // Splitting the search string and matching stations against its patterns.
 #include "station_patterns.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LOGPELLMARK_PATTERNS_SSE2 1
+#endif
+
 namespace logpellmark {
 
 PatternList SplitSearchString(std::string_view searchString) {
@@ -38,6 +43,13 @@ StationMatcher::StationMatcher(const PatternList& patterns) {
             pattern.remove_prefix(1);
         }
         patterns_.push_back({kind, std::string(pattern)});
+        if (pattern.size() <= 16) {
+            HeldPattern held{{}, (1u << pattern.size()) - 1, pattern.size(), kind};
+            pattern.copy(held.bytes, pattern.size());
+            heldPatterns_.push_back(held);
+        } else {
+            patternsFit_ = false;
+        }
 
         // The pairs a station of two bytes or more needs to match this pattern.
         const std::size_t size = pattern.size();
@@ -90,6 +102,31 @@ bool StationMatcher::AnyPatternMatches(std::string_view station) const noexcept 
         if (SameBytes(compared, pattern.text.data(), size)) return true;
     }
     return false;
+}
+
+bool StationMatcher::AnyPatternMatchesHeld(std::string_view station) const noexcept {
+#if defined(LOGPELLMARK_PATTERNS_SSE2)
+    if (!patternsFit_) return AnyPatternMatches(station);
+    const std::size_t size = station.size();
+    bool any = false;
+    for (const HeldPattern& pattern : heldPatterns_) {
+        // A suffix is compared at the station's end; a station shorter than it is turned down
+        // by its length, whatever the bytes before it held.
+        const char* const from = pattern.kind == Kind::Suffix
+                                     ? station.data() + size - pattern.length
+                                     : station.data();
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes));
+        const unsigned same =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        const bool fits =
+            pattern.kind == Kind::Equal ? size == pattern.length : size >= pattern.length;
+        any = any | (((same & pattern.filled) == pattern.filled) & fits);
+    }
+    return any;
+#else
+    return AnyPatternMatches(station);
+#endif
 }
 
 }  // namespace logpellmark

@@ -42,6 +42,10 @@ public:
     }
     // Whether any pattern matches the station, once MayMatch says it may.
     bool AnyPatternMatches(std::string_view station) const noexcept;
+    // The same, for a station held where the 16 bytes from its start and the 16 before its end
+    // may be read (a header in the framers' data): with patterns of 16 bytes or fewer, each
+    // is compared whole, without a branch to guess.
+    bool AnyPatternMatchesHeld(std::string_view station) const noexcept;
 
 private:
     // A byte for each pair of bytes, looked up with one load of the pair and one of the table,
@@ -75,6 +79,15 @@ private:
     };
 
     std::vector<Pattern> patterns_;
+    // Each pattern in 16 bytes, and the bits of those it fills; only when every pattern fits.
+    struct HeldPattern {
+        char bytes[16];
+        unsigned filled;
+        std::size_t length;
+        Kind kind;
+    };
+    std::vector<HeldPattern> heldPatterns_;
+    bool patternsFit_ = true;
     // A quick no for nearly every station of two bytes or more: one bit for each pair of first
     // bytes a station may begin with to match, one for each pair of last bytes it may end with.
     // A pattern that matches stations of any first or last pair sets every pair.

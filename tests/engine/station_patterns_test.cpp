@@ -1,6 +1,10 @@
 // Splitting the search string and matching stations against patterns.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "station_patterns.h"
 
 namespace logpellmark {
@@ -87,6 +91,46 @@ TEST(StationMatcher, AListMatchesWhenAnyOfItsPatternsDoes) {
         EXPECT_EQ(StationMatcher(SplitSearchString(c.search)).MatchesAny(c.station), c.expected)
             << c.search << " against '" << c.station << "'";
     }
+}
+
+// The framers' look at a station held in a header compares whole 16-byte pieces, which run on
+// past the station and before it: what lies there must never change the answer. Random
+// stations and lists of every kind of pattern (one too long for a piece among them), against
+// the plain look.
+TEST(StationMatcher, TheLookAtAHeldStationAgreesWhateverSurroundsIt) {
+    std::mt19937 random(5);
+    const std::string letters = "AB1-*";
+    const auto text = [&](std::size_t most) {
+        std::string made(random() % (most + 1), ' ');
+        for (char& c : made) c = letters[random() % letters.size()];
+        return made;
+    };
+    int matched = 0;
+    for (int list = 0; list < 300; ++list) {
+        std::string search = text(3);
+        for (int more = random() % 4; more > 0; --more) {
+            const int kind = random() % 3;
+            search += "," + std::string(kind == 1 ? "*" : "") + text(list % 50 == 0 ? 18 : 5) +
+                      std::string(kind == 2 ? "*" : "");
+        }
+        const StationMatcher matcher(SplitSearchString(search));
+        for (int i = 0; i < 200; ++i) {
+            // The station with 16 bytes of the same letters on either side.
+            std::string held = text(16);
+            held.resize(16, '*');
+            const std::string station = text(8);
+            held += station;
+            held += text(16);
+            held.resize(32 + station.size(), '1');
+            const std::string_view view(held.data() + 16, station.size());
+            const bool expected = matcher.AnyPatternMatches(view);
+            ASSERT_EQ(matcher.AnyPatternMatchesHeld(view), expected)
+                << search << " against '" << station << "' in '" << held << "'";
+            matched += expected;
+        }
+    }
+    EXPECT_GT(matched, 1000);
+    EXPECT_LT(matched, 59000);
 }
 
 }  // namespace
