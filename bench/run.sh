@@ -4,7 +4,9 @@
 #
 # Usage: bench/run.sh [SIZE_MIB...]        (default: 1024 100)
 # Environment: BENCH_RUNS (timed runs per command, in rounds; the median is kept; default 7),
-#              BENCH_AWK_RUNS (the same for the slow awk runs; default 3),
+#              BENCH_AWK_RUNS (the same for the slow awk runs; default 3), BENCH_CACHE (read:
+#              each log is read back from disk into the page cache before its runs, the
+#              default; written: it is timed as held from its writing),
 #              BENCH_BUILD_DIR (default build-bench in the project), BENCH_TMPDIR (where the
 #              temporary folder for the logs goes; default the system's), BENCH_WINDOW=OFF to
 #              leave the window program out of the build.
@@ -16,6 +18,7 @@ readonly BUILD="${BENCH_BUILD_DIR:-$ROOT/build-bench}"
 readonly BIN="$BUILD/bin"
 readonly FAST_RUNS="${BENCH_RUNS:-7}"
 readonly AWK_RUNS="${BENCH_AWK_RUNS:-3}"
+readonly CACHE="${BENCH_CACHE:-read}"
 readonly PATTERNS="DL1ABC*,*-9,G4XYZ"
 readonly SEED=20240615
 SIZES=("$@")
@@ -48,6 +51,7 @@ for arg in "${SIZES[@]}"; do
 done
 [[ $FAST_RUNS =~ ^[1-9][0-9]*$ ]] || die "BENCH_RUNS must be a whole number above 0"
 [[ $AWK_RUNS =~ ^[1-9][0-9]*$ ]] || die "BENCH_AWK_RUNS must be a whole number above 0"
+[[ $CACHE == read || $CACHE == written ]] || die "BENCH_CACHE is read or written, not '$CACHE'"
 
 # What the benchmark itself needs beyond the project's build tools.
 install_missing() {
@@ -205,16 +209,22 @@ printf 'Log Pellmark benchmark: median of %s interleaved runs (awk: %s) with a w
     "$FAST_RUNS" "$AWK_RUNS"
 printf 'ratios are of times less those of an empty command, targets judged on wall time%s\n' \
     "$([[ ${#PRIORITY[@]} -eq 0 ]] || echo "; timed commands run at nice -10")"
-printf 'machine: %s, %s cores; patterns "%s"\n' \
-    "$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')" "$(nproc)" "$PATTERNS"
+printf 'machine: %s, %s cores; patterns "%s"; logs held in the page cache as %s\n' \
+    "$(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')" "$(nproc)" "$PATTERNS" \
+    "$([[ $CACHE == read ]] && echo "read from disk" || echo "written")"
 
 for size in "${SIZES[@]}"; do
     log="$WORK/log_$size.txt"
     say "bench: writing a $size MiB log"
     "$BIN/make_log" --seed "$SEED" "$size" "$log"
     # Written out to disk first, so that the system's writing of it does not share the machine
-    # with the timed runs; then read once to warm the page cache.
+    # with the timed runs; then, unless BENCH_CACHE=written, dropped from the page cache and
+    # read back once, as a log read from disk is held there (a log just written stays held in
+    # the small pieces it was written in, which costs every reader more to look at).
     sync "$log"
+    if [[ $CACHE == read ]]; then
+        dd if="$log" iflag=nocache count=0 status=none
+    fi
     cat "$log" >/dev/null
     lines=$(wc -l <"$log")
 

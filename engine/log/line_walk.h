@@ -159,18 +159,19 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
                 break;
             }
         }
-        if constexpr (!Sink::kYields) {
-        } else if constexpr (Sink::kKeepsYields) {
+        if constexpr (Sink::kYields && Sink::kKeepsYields) {
             // A sink that only keeps its yields takes this one without a branch to guess:
             // the records before it came in no order a processor could learn.
             sink.KeepYield(start, yieldDue);
             yieldDue = false;
-        } else if (yieldDue) {
-            yieldDue = false;
-            if (sink.Yield(start)) {
-                next = start;
-                reason = WalkEnd::Stopped;
-                break;
+        } else if constexpr (Sink::kYields) {
+            if (yieldDue) {
+                yieldDue = false;
+                if (sink.Yield(start)) {
+                    next = start;
+                    reason = WalkEnd::Stopped;
+                    break;
+                }
             }
         }
         header = {start, length};

@@ -1,6 +1,8 @@
 // Splitting the search string and matching stations against its patterns.
 #include "station_patterns.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define LOGPELLMARK_PATTERNS_SSE2 1
@@ -56,32 +58,42 @@ StationMatcher::StationMatcher(const PatternList& patterns) {
         switch (kind) {
         case Kind::Equal:
             // A shorter pattern matches only stations shorter than two bytes.
-            if (size >= 2) firstPairs_.Add(pattern[0], pattern[1]);
+            if (size >= 2) AddFirstPair(pattern[0], pattern[1]);
             break;
         case Kind::Prefix:
             if (size >= 2) {
-                firstPairs_.Add(pattern[0], pattern[1]);
+                AddFirstPair(pattern[0], pattern[1]);
             } else if (size == 1) {
                 for (int second = 0; second < 256; ++second) {
-                    firstPairs_.Add(pattern[0], static_cast<char>(second));
+                    AddFirstPair(pattern[0], static_cast<char>(second));
                 }
             } else {
-                firstPairs_.AddAll();
+                std::fill(pairs_.begin(), pairs_.begin() + kPairs, 1);
             }
             break;
         case Kind::Suffix:
             if (size >= 2) {
-                lastPairs_.Add(pattern[size - 2], pattern[size - 1]);
+                AddLastPair(pattern[size - 2], pattern[size - 1]);
             } else if (size == 1) {
                 for (int first = 0; first < 256; ++first) {
-                    lastPairs_.Add(static_cast<char>(first), pattern[0]);
+                    AddLastPair(static_cast<char>(first), pattern[0]);
                 }
             } else {
-                firstPairs_.AddAll();
+                std::fill(pairs_.begin(), pairs_.begin() + kPairs, 1);
             }
             break;
         }
     }
+}
+
+void StationMatcher::AddFirstPair(char first, char second) {
+    const char pair[2] = {first, second};
+    pairs_[Pair(pair)] = 1;
+}
+
+void StationMatcher::AddLastPair(char first, char second) {
+    const char pair[2] = {first, second};
+    pairs_[kPairs + Pair(pair)] = 1;
 }
 
 bool StationMatcher::AnyPatternMatches(std::string_view station) const noexcept {

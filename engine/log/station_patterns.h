@@ -2,7 +2,6 @@
 // with "*" as a wildcard only at the start or the end of a pattern.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,7 +37,8 @@ public:
     [[gnu::always_inline]] bool MayMatch(std::string_view station) const noexcept {
         const std::size_t size = station.size();
         if (size < 2) [[unlikely]] return true;
-        return firstPairs_.Has(station.data()) | lastPairs_.Has(station.data() + size - 2);
+        const unsigned char* const pairs = pairs_.data();
+        return (pairs[Pair(station.data())] | pairs[kPairs + Pair(station.data() + size - 2)]) != 0;
     }
     // Whether any pattern matches the station, once MayMatch says it may.
     bool AnyPatternMatches(std::string_view station) const noexcept;
@@ -48,29 +48,15 @@ public:
     bool AnyPatternMatchesHeld(std::string_view station) const noexcept;
 
 private:
-    // A byte for each pair of bytes, looked up with one load of the pair and one of the table,
-    // and no branch. A table of 64 KiB, of which stations touch a few lines.
-    class PairSet {
-    public:
-        void Add(char first, char second) noexcept {
-            const char pair[2] = {first, second};
-            bytes_[Pair(pair)] = 1;
-        }
-        void AddAll() noexcept { bytes_.fill(1); }
-        // Whether the pair of bytes at `pair` is in the set.
-        [[gnu::always_inline]] bool Has(const char* pair) const noexcept {
-            return bytes_[Pair(pair)] != 0;
-        }
-
-    private:
-        // The two bytes as one number, in the order they lie in memory.
-        static std::uint16_t Pair(const char* pair) noexcept {
-            std::uint16_t value;
-            std::memcpy(&value, pair, sizeof value);
-            return value;
-        }
-        std::array<unsigned char, 65536> bytes_{};
-    };
+    // The two bytes at `pair` as one number, in the order they lie in memory: one load.
+    static std::uint16_t Pair(const char* pair) noexcept {
+        std::uint16_t value;
+        std::memcpy(&value, pair, sizeof value);
+        return value;
+    }
+    static constexpr std::size_t kPairs = 65536;
+    void AddFirstPair(char first, char second);
+    void AddLastPair(char first, char second);
 
     enum class Kind : unsigned char { Equal, Prefix, Suffix };
     struct Pattern {
@@ -88,11 +74,12 @@ private:
     };
     std::vector<HeldPattern> heldPatterns_;
     bool patternsFit_ = true;
-    // A quick no for nearly every station of two bytes or more: one bit for each pair of first
-    // bytes a station may begin with to match, one for each pair of last bytes it may end with.
-    // A pattern that matches stations of any first or last pair sets every pair.
-    PairSet firstPairs_;
-    PairSet lastPairs_;
+    // A quick no for nearly every station of two bytes or more: a mark for each pair of first
+    // bytes a station may begin with to match, and after them one for each pair of last bytes
+    // it may end with; a pattern that matches stations of any first or last pair marks every
+    // first pair. A byte each, looked up without a branch: 128 KiB, of which stations touch a
+    // few lines, kept off the stack of the run that holds the matcher.
+    std::vector<unsigned char> pairs_ = std::vector<unsigned char>(2 * kPairs);
 };
 
 }  // namespace logpellmark
