@@ -314,9 +314,7 @@ bool ChunkFrames::WalkSegment(std::size_t from, std::optional<std::size_t> to,
 bool ChunkFrames::Stage() noexcept {
     const char* const data = bytes_.data;
     std::size_t size = 0;
-    for (std::size_t r = 0; r < recordCount_; ++r) {
-        size += records_[r].headerLength + records_[r].informationLength;
-    }
+    for (std::size_t r = 0; r < recordCount_; ++r) size += StagedLength(records_[r]);
     if (size > stagedRoom_) {
         stagedShort_ = true;
         return false;
@@ -330,10 +328,8 @@ bool ChunkFrames::Stage() noexcept {
         }
         if (r == recordCount_) break;
         const ChunkRecord& record = records_[r];
-        std::memcpy(staged_.get() + staged, data + record.header, record.headerLength);
-        staged += record.headerLength;
-        std::memcpy(staged_.get() + staged, data + record.information, record.informationLength);
-        staged += record.informationLength;
+        std::memcpy(staged_.get() + staged, data + record.header, StagedLength(record));
+        staged += StagedLength(record);
     }
     return true;
 }

@@ -60,6 +60,12 @@ struct ChunkRecord {
     bool considered;
 };
 
+// The bytes a record takes among the staged ones: its header, the line end after it and its
+// information line, as they stand in the log.
+inline std::size_t StagedLength(const ChunkRecord& record) noexcept {
+    return record.information + record.informationLength - record.header;
+}
+
 // A run of the chunk's lines walked one way: the records and yields it gave, in order, and
 // where the walk stood after it. It is read from a header search (no yield due) at its first
 // line.
@@ -85,8 +91,9 @@ struct ChunkSegment {
 };
 
 // The framing of one chunk, in memory of its own that is reused from chunk to chunk. The
-// records handed over are copied out of the chunk's bytes (staged), header and information
-// line after each other, so that the bytes are not needed after framing. Framing allocates
+// records handed over are copied out of the chunk's bytes (staged), each in one piece from its
+// header to its information line's end (StagedLength), so that the bytes are not needed after
+// framing. Framing allocates
 // nothing: when a chunk needs more room than there is, it says so, and the caller makes room
 // (Grow) and frames it again.
 class ChunkFrames {

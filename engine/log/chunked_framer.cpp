@@ -406,12 +406,12 @@ void ChunkedFramer::EndSegment(const ChunkSegment& segment) {
 void ChunkedFramer::Deliver(const ChunkRecord& found, FramedRecord& record) {
     const std::size_t headerLength = found.headerLength;
     const char* const staged = slot_->frames.Staged() + staged_;
-    staged_ += headerLength + found.informationLength;
+    staged_ += StagedLength(found);
     lineIndex_ = linesBefore_ + found.line;
     header_ = {InLog(found.header), headerLength};
     information_ = {InLog(found.information), found.informationLength};
     record.header = {staged, headerLength};
-    record.information = {staged + headerLength, found.informationLength};
+    record.information = {staged + (found.information - found.header), found.informationLength};
     record.station = {staged + found.stationStart, found.stationLength};
     record.considered = found.considered;
 }

@@ -28,8 +28,9 @@ RecordCopier::RecordCopier(const ExtractRequest& request)
 
 void RecordCopier::Take(const FramedRecord& record) {
     if (result_.replaceDeclined) return;
-    // A report of a kind the run leaves out is only counted: it asks the switch nothing.
-    if (!selection_.Wants(record.header, record.station, record.considered)) return;
+    // A report of a kind the run leaves out is only counted: it asks the switch nothing. The
+    // framer was given the patterns (Patterns()), and hands over only records they match.
+    if (!selection_.WantsMatched(record.header, record.station, record.considered)) return;
     if (!record.considered) {
         ++result_.timestampedLeftOut;
         return;

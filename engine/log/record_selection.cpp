@@ -16,10 +16,9 @@ RecordSelection::RecordSelection(const ExtractSelection& selection)
       dayAfterEnd_(selection.endDay ? static_cast<double>(*selection.endDay) + 1
                                     : std::numeric_limits<double>::infinity()) {}
 
-bool RecordSelection::Wants(std::string_view header, std::string_view station,
-                            bool askSwitch) const {
+bool RecordSelection::WantsMatched(std::string_view header, std::string_view station,
+                                   bool askSwitch) const {
     // A later pattern that matches meets the same date test: one match decides.
-    if (!matcher_.MatchesAny(station)) return false;
     if (excludes_ && excluded_.MatchesAny(station)) return false;
     if (askSwitch) lastSwitch_ = selection_.startDaySwitch && selection_.startDaySwitch();
     const bool filterOn = lastSwitch_;

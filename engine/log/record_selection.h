@@ -17,7 +17,13 @@ public:
     // after the end day. The switch is asked once for each record whose station is wanted,
     // when `askSwitch`; otherwise its last answer counts (a record only counted, never copied,
     // such as a report of a kind the run leaves out, asks nothing).
-    bool Wants(std::string_view header, std::string_view station, bool askSwitch = true) const;
+    bool Wants(std::string_view header, std::string_view station, bool askSwitch = true) const {
+        return matcher_.MatchesAny(station) && WantsMatched(header, station, askSwitch);
+    }
+    // Wants, for a record whose station the patterns are known to match: a framer given them
+    // hands over no other.
+    bool WantsMatched(std::string_view header, std::string_view station,
+                      bool askSwitch = true) const;
 
     // The station patterns: a station they surely do not match is never wanted.
     const StationMatcher& Patterns() const noexcept { return matcher_; }

@@ -3,11 +3,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LOGPELLMARK_PATTERNS_SSE2 1
-#endif
-
 namespace logpellmark {
 
 PatternList SplitSearchString(std::string_view searchString) {
@@ -114,31 +109,6 @@ bool StationMatcher::AnyPatternMatches(std::string_view station) const noexcept 
         if (SameBytes(compared, pattern.text.data(), size)) return true;
     }
     return false;
-}
-
-bool StationMatcher::AnyPatternMatchesHeld(std::string_view station) const noexcept {
-#if defined(LOGPELLMARK_PATTERNS_SSE2)
-    if (!patternsFit_) return AnyPatternMatches(station);
-    const std::size_t size = station.size();
-    bool any = false;
-    for (const HeldPattern& pattern : heldPatterns_) {
-        // A suffix is compared at the station's end; a station shorter than it is turned down
-        // by its length, whatever the bytes before it held.
-        const char* const from = pattern.kind == Kind::Suffix
-                                     ? station.data() + size - pattern.length
-                                     : station.data();
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes));
-        const unsigned same =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        const bool fits =
-            pattern.kind == Kind::Equal ? size == pattern.length : size >= pattern.length;
-        any = any | (((same & pattern.filled) == pattern.filled) & fits);
-    }
-    return any;
-#else
-    return AnyPatternMatches(station);
-#endif
 }
 
 }  // namespace logpellmark

@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LOGPELLMARK_PATTERNS_SSE2 1
+#endif
+
 namespace logpellmark {
 
 // Ordered patterns; the first is number 1 (index 0 here).
@@ -45,7 +50,7 @@ public:
     // The same, for a station held where the 16 bytes from its start and the 16 before its end
     // may be read (a header in the framers' data): with patterns of 16 bytes or fewer, each
     // is compared whole, without a branch to guess.
-    bool AnyPatternMatchesHeld(std::string_view station) const noexcept;
+    [[gnu::always_inline]] bool AnyPatternMatchesHeld(std::string_view station) const noexcept;
 
 private:
     // The two bytes at `pair` as one number, in the order they lie in memory: one load.
@@ -81,5 +86,30 @@ private:
     // few lines, kept off the stack of the run that holds the matcher.
     std::vector<unsigned char> pairs_ = std::vector<unsigned char>(2 * kPairs);
 };
+
+inline bool StationMatcher::AnyPatternMatchesHeld(std::string_view station) const noexcept {
+#if defined(LOGPELLMARK_PATTERNS_SSE2)
+    if (!patternsFit_) return AnyPatternMatches(station);
+    const std::size_t size = station.size();
+    bool any = false;
+    for (const HeldPattern& pattern : heldPatterns_) {
+        // A suffix is compared at the station's end; a station shorter than it is turned down
+        // by its length, whatever the bytes before it held.
+        const char* const from = pattern.kind == Kind::Suffix
+                                     ? station.data() + size - pattern.length
+                                     : station.data();
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes));
+        const unsigned same =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        const bool fits =
+            pattern.kind == Kind::Equal ? size == pattern.length : size >= pattern.length;
+        any = any | (((same & pattern.filled) == pattern.filled) & fits);
+    }
+    return any;
+#else
+    return AnyPatternMatches(station);
+#endif
+}
 
 }  // namespace logpellmark
