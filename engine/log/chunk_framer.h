@@ -93,9 +93,8 @@ struct ChunkSegment {
 // The framing of one chunk, in memory of its own that is reused from chunk to chunk. The
 // records handed over are copied out of the chunk's bytes (staged), each in one piece from its
 // header to its information line's end (StagedLength), so that the bytes are not needed after
-// framing. Framing allocates
-// nothing: when a chunk needs more room than there is, it says so, and the caller makes room
-// (Grow) and frames it again.
+// framing. Framing allocates nothing: when a chunk needs more room than there is, it says so,
+// and the caller makes room (Grow) and frames it again.
 class ChunkFrames {
 public:
     // Room for chunks of about `chunkBytes` to begin with.
