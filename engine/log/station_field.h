@@ -77,7 +77,9 @@ StationPlace StationOfMaybeIso(const char* header, std::size_t length, bool padd
                                                               std::size_t length) noexcept {
 #ifdef LOGPELLMARK_STATION_SSE2
     constexpr std::size_t from = kStationStart;
-    if (header[4] == '-') [[unlikely]] return StationIn(header, length, true);
+    // A header that may open in the ISO layout, and one too short for a station (which only
+    // 16 bytes past its end may be read), is read the long way too.
+    if ((header[4] == '-') | (length <= from)) [[unlikely]] return StationIn(header, length, true);
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(header + from));
     const unsigned hits =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
