@@ -15,7 +15,9 @@
 namespace logpellmark {
 
 namespace {
-constexpr std::size_t kBlockSize = 64 * 1024;
+// Written 256 KiB at a time: the system takes a file's bytes in fewer, larger pieces than from
+// writes of 64 KiB, which cost the run of a 1 GiB log about a fortieth more on one processor.
+constexpr std::size_t kBlockSize = 256 * 1024;
 }  // namespace
 
 [[noreturn]] void ExtractWriter::FailWriting(int error) const {
