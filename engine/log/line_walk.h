@@ -114,7 +114,8 @@ inline WalkEnd WalkLines(const char* data, const std::uint32_t* ends, std::size_
     const unsigned char* const kindBits = rules.kindBits.data();
     const StationMatcher* const wanted = rules.wanted;
     WalkEnd reason = WalkEnd::ListEnd;
-    // Reads line i as the information line of `header`; true when the walk ends at its record.
+    // Reads line `line` as the information line of `header`; true when the walk ends at its
+    // record.
     const auto takeInformation = [&](std::size_t line) {
         const std::size_t start = next;
         const std::size_t end = LineReader::Place(ends[line]) + offset;
