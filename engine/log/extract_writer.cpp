@@ -15,9 +15,12 @@
 namespace logpellmark {
 
 namespace {
-// Written 256 KiB at a time: the system takes a file's bytes in fewer, larger pieces than from
-// writes of 64 KiB, which cost the run of a 1 GiB log about a fortieth more on one processor.
-constexpr std::size_t kBlockSize = 256 * 1024;
+// A file is written 256 KiB at a time: the system takes its bytes in fewer, larger pieces than
+// from writes of 64 KiB, which cost the run of a 1 GiB log about a fortieth more on one
+// processor. A stream (a pipe above all) keeps blocks of 64 KiB: under wine a larger write to a
+// pipe whose reader is gone fails as a bad handle, not as the reader gone.
+constexpr std::size_t kFileBlockSize = 256 * 1024;
+constexpr std::size_t kStreamBlockSize = 64 * 1024;
 }  // namespace
 
 [[noreturn]] void ExtractWriter::FailWriting(int error) const {
@@ -37,8 +40,11 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 }
 
 ExtractWriter::ExtractWriter(std::FILE* file, std::string name, bool owned)
-    : file_(file), name_(std::move(name)), owned_(owned) {
-    pending_.reserve(kBlockSize);
+    : file_(file),
+      name_(std::move(name)),
+      owned_(owned),
+      blockSize_(owned ? kFileBlockSize : kStreamBlockSize) {
+    pending_.reserve(blockSize_);
 }
 
 ExtractWriter ExtractWriter::Create(const std::filesystem::path& path) {
@@ -63,6 +69,7 @@ ExtractWriter ExtractWriter::OnStream(std::FILE* stream, std::string name) {
 
 ExtractWriter::ExtractWriter(ExtractWriter&& other) noexcept
     : file_(other.file_), name_(std::move(other.name_)), owned_(other.owned_),
+      blockSize_(other.blockSize_),
       pending_(std::move(other.pending_)), replacement_(std::move(other.replacement_)) {
     other.file_ = nullptr;
 }
@@ -97,9 +104,9 @@ void ExtractWriter::WriteLine(std::string_view line) {
 }
 
 void ExtractWriter::Write(std::string_view bytes) {
-    if (pending_.size() + bytes.size() > kBlockSize) {
+    if (pending_.size() + bytes.size() > blockSize_) {
         Flush();
-        if (bytes.size() > kBlockSize) {
+        if (bytes.size() > blockSize_) {
             // Bytes longer than the block go out on their own, not copied.
             errno = 0;
             if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {

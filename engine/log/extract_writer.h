@@ -51,6 +51,7 @@ private:
     std::FILE* file_;
     std::string name_;
     bool owned_;
+    std::size_t blockSize_;  // what is gathered before it is written
     std::vector<char> pending_;
     // The new version `file_` belongs to, when the writer writes one.
     std::unique_ptr<FileReplacement> replacement_;
