@@ -290,21 +290,32 @@ fi
 
 # A reader that goes away (`... -o - | head`): the Windows companion ends quietly, with status 1
 # (there is no SIGPIPE to end it by), where it used to report error 52 for standard output.
-pipeDir="$golden/reader-gone"
-mkdir -p "$pipeDir"
-# Far more than a pipe holds, so that writing must wait for a reader that is gone.
-for _ in $(seq 1 2000); do records $'\r\n'; done >"$pipeDir/day.txt"
-(cd "$pipeDir" &&
-    { code=0; wine "$windowsCli" -s '*' -o - day.txt 2>"$pipeDir.err" || code=$?
-      echo "$code" >"$pipeDir.status"; } | head -c 100 >/dev/null)
-status=$(cat "$pipeDir.status")
-if [ ! -s "$pipeDir.err" ] && [ "$status" = 1 ]; then
-    passed=$((passed + 1))
-    printf 'ok    %-22s exit %s, nothing said\n' reader-gone "$status"
-else
-    failed=$((failed + 1))
-    printf 'FAIL  %-22s exit %s: %s\n' reader-gone "$status" "$(head -n 2 "$pipeDir.err" | tr '\n' ' ')"
-fi
+# Far more than a pipe holds, so that writing must wait for a reader that is gone; and again
+# with information lines longer than a write block, which go out on their own.
+longRecord() {
+    printf '45123.5000000000 144.800   W1AW>APRS,WIDE2-2:\r\n!%s\r\n' "$(head -c 300000 /dev/zero | tr '\0' x)"
+}
+for pipeCase in reader-gone reader-gone-long-lines; do
+    pipeDir="$golden/$pipeCase"
+    mkdir -p "$pipeDir"
+    if [ "$pipeCase" = reader-gone ]; then
+        for _ in $(seq 1 2000); do records $'\r\n'; done >"$pipeDir/day.txt"
+    else
+        for _ in $(seq 1 20); do longRecord; done >"$pipeDir/day.txt"
+    fi
+    (cd "$pipeDir" &&
+        { code=0; wine "$windowsCli" -s '*' -o - day.txt 2>"$pipeDir.err" || code=$?
+          echo "$code" >"$pipeDir.status"; } | head -c 100 >/dev/null)
+    status=$(cat "$pipeDir.status")
+    if [ ! -s "$pipeDir.err" ] && [ "$status" = 1 ]; then
+        passed=$((passed + 1))
+        printf 'ok    %-22s exit %s, nothing said\n' "$pipeCase" "$status"
+    else
+        failed=$((failed + 1))
+        printf 'FAIL  %-22s exit %s: %s\n' "$pipeCase" "$status" \
+            "$(head -n 2 "$pipeDir.err" | tr '\n' ' ')"
+    fi
+done
 
 echo "== The window under wine, in a private X server"
 # The server started above has no display; the window's tests start one of their own.

@@ -1,6 +1,7 @@
 // The extract's output with every write checked.
 #include "extract_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -107,10 +108,14 @@ void ExtractWriter::Write(std::string_view bytes) {
     if (pending_.size() + bytes.size() > blockSize_) {
         Flush();
         if (bytes.size() > blockSize_) {
-            // Bytes longer than the block go out on their own, not copied.
-            errno = 0;
-            if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-                FailWriting(errno != 0 ? errno : EIO);
+            // Bytes longer than the block go out on their own, not copied, a block at a time
+            // (a pipe's reader gone shows as such only on writes no larger than a block).
+            for (std::size_t at = 0; at < bytes.size(); at += blockSize_) {
+                const std::size_t piece = std::min(blockSize_, bytes.size() - at);
+                errno = 0;
+                if (std::fwrite(bytes.data() + at, 1, piece, file_) != piece) {
+                    FailWriting(errno != 0 ? errno : EIO);
+                }
             }
             return;
         }
